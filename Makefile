@@ -1,0 +1,57 @@
+# Ostrel: `make run` and `make test` do everything from a fresh Debian machine.
+SHELL := /bin/bash
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+PORT ?= 4317
+HOST_BUILD := build/host
+
+.PHONY: all setup page host build run test test-host test-page test-e2e lint bench package clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+page: setup
+	npm run build:page
+
+host: page
+	cmake -S host -B $(HOST_BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOSTREL_PAGE_DIR=$(CURDIR)/build/page
+	cmake --build $(HOST_BUILD) -j $(JOBS)
+	cp $(HOST_BUILD)/ostrel build/ostrel
+
+build: host
+
+# The window when a display exists, else serve mode on loopback.
+run: build
+	@if [[ -n "$$DISPLAY" || -n "$$WAYLAND_DISPLAY" ]]; then \
+	  exec build/ostrel; \
+	else \
+	  echo "Pas d'affichage : mode serveur (ouvrez l'adresse ci-dessous dans un navigateur)"; \
+	  exec build/ostrel --serve --port $(PORT); \
+	fi
+
+test: build
+	$(MAKE) --no-print-directory test-host test-page test-e2e
+
+test-host:
+	cd $(HOST_BUILD) && ctest --output-on-failure
+
+test-page:
+	npm run lint
+	npm run test:page
+
+test-e2e:
+	npx playwright test
+
+lint:
+	npm run lint
+
+bench: build
+	scripts/bench.sh
+
+package: build
+	cd $(HOST_BUILD) && cpack -G DEB
+
+clean:
+	rm -rf build

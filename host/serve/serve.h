@@ -1,0 +1,17 @@
+#pragma once
+// Serve mode: the asset table and the bridge over HTTP on 127.0.0.1 only.
+
+#include <cstdint>
+
+#include "core/host_core.h"
+
+namespace ostrel {
+
+struct ServeOptions {
+  uint16_t port = 0;  // 0 picks a free port
+};
+
+/// Serves until the process is stopped; prints "Ostrel: http://127.0.0.1:PORT/" when ready.
+int run_serve(HostCore& core, const ServeOptions& options);
+
+}  // namespace ostrel

@@ -1,0 +1,13 @@
+export { cn } from './cn';
+export { Badge, type BadgeProps, type BadgeTone } from './badge';
+export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from './button';
+export { Card, CardContent, CardDescription, CardHeader, CardTitle } from './card';
+export { Checkbox, type CheckboxProps } from './checkbox';
+export { confirmAction, showMessage } from './confirm';
+export { Dialog, type DialogProps } from './dialog';
+export { Input, Label, Textarea } from './field';
+export { SectionPlaceholder, type SectionPlaceholderProps } from './section-placeholder';
+export { Select, type SelectOption, type SelectProps } from './select';
+export { Switch, type SwitchProps } from './switch';
+export { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
+export { Tabs, TabsContent, TabsList, TabsTrigger } from './tabs';

@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { formatClockTime, formatDateTime, formatLongDate, formatShortDate } from './formatters';
+import {
+  formatClockTime,
+  formatDateTime,
+  formatDayMonthTime,
+  formatLongDate,
+  formatShortDate,
+} from './formatters';
 
 describe('date formatters', () => {
   const local = new Date(2026, 11, 14, 9, 5, 7);
@@ -10,6 +16,7 @@ describe('date formatters', () => {
     expect(formatShortDate(local)).toBe('14/12/2026');
     expect(formatDateTime(local.toISOString())).toBe('14/12/2026 09:05');
     expect(formatClockTime(local)).toBe('09:05:07');
+    expect(formatDayMonthTime(local.toISOString())).toBe('14/12 09:05');
   });
 
   it.each([undefined, null, '', 'pas une date', Number.NaN])(
@@ -17,6 +24,7 @@ describe('date formatters', () => {
     (value) => {
       expect(formatDateTime(value)).toBe('Date invalide');
       expect(formatLongDate(value)).toBe('Date invalide');
+      expect(formatDayMonthTime(value)).toBe('Date invalide');
     },
   );
 });

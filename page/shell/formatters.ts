@@ -32,6 +32,13 @@ export function formatDateTime(value: DateInput): string {
   return `${formatShortDate(date)} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
 }
 
+/** Day, month and time for record lists, e.g. "14/12 15:30" (local time). */
+export function formatDayMonthTime(value: DateInput): string {
+  const date = toValidDate(value);
+  if (!date) return INVALID_DATE_TEXT;
+  return `${pad2(date.getDate())}/${pad2(date.getMonth() + 1)} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
+}
+
 /** Clock time "hh:mm:ss" (local time). */
 export function formatClockTime(value: Date): string {
   return `${pad2(value.getHours())}:${pad2(value.getMinutes())}:${pad2(value.getSeconds())}`;

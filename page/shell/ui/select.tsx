@@ -5,6 +5,8 @@ import { cn } from './cn';
 export interface SelectOption {
   value: string;
   label: string;
+  /** Shown but not choosable, e.g. "Aucun équipement configuré". */
+  disabled?: boolean;
 }
 
 export interface SelectProps extends Omit<SelectHTMLAttributes<HTMLSelectElement>, 'onChange'> {
@@ -37,7 +39,7 @@ export function Select({
       >
         {placeholder !== undefined && <option value="">{placeholder}</option>}
         {options.map((option) => (
-          <option key={option.value} value={option.value}>
+          <option key={option.value} value={option.value} disabled={option.disabled}>
             {option.label}
           </option>
         ))}

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   formatClockTime,
   formatDateTime,
+  formatDateTimeSeconds,
   formatDayMonthTime,
   formatLongDate,
   formatShortDate,
@@ -17,6 +18,7 @@ describe('date formatters', () => {
     expect(formatDateTime(local.toISOString())).toBe('14/12/2026 09:05');
     expect(formatClockTime(local)).toBe('09:05:07');
     expect(formatDayMonthTime(local.toISOString())).toBe('14/12 09:05');
+    expect(formatDateTimeSeconds(local.toISOString())).toBe('14/12/2026 09:05:07');
   });
 
   it.each([undefined, null, '', 'pas une date', Number.NaN])(
@@ -25,6 +27,7 @@ describe('date formatters', () => {
       expect(formatDateTime(value)).toBe('Date invalide');
       expect(formatLongDate(value)).toBe('Date invalide');
       expect(formatDayMonthTime(value)).toBe('Date invalide');
+      expect(formatDateTimeSeconds(value)).toBe('Date invalide');
     },
   );
 });

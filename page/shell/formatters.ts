@@ -39,6 +39,13 @@ export function formatDayMonthTime(value: DateInput): string {
   return `${pad2(date.getDate())}/${pad2(date.getMonth() + 1)} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
 }
 
+/** French default date and time with seconds, e.g. "14/12/2026 15:30:07" (local time). */
+export function formatDateTimeSeconds(value: DateInput): string {
+  const date = toValidDate(value);
+  if (!date) return INVALID_DATE_TEXT;
+  return `${formatShortDate(date)} ${formatClockTime(date)}`;
+}
+
 /** Clock time "hh:mm:ss" (local time). */
 export function formatClockTime(value: Date): string {
   return `${pad2(value.getHours())}:${pad2(value.getMinutes())}:${pad2(value.getSeconds())}`;

@@ -50,11 +50,17 @@ export function DetailItem({
   );
 }
 
-export function LoadingCard({ detail }: { detail?: string }) {
+export function LoadingCard({
+  title = 'Chargement...',
+  detail,
+}: {
+  title?: string;
+  detail?: string;
+}) {
   return (
     <Card>
       <CardContent className="flex flex-col items-center gap-1 p-6 text-center sm:p-8">
-        <p className="font-medium text-slate-700">Chargement...</p>
+        <p className="font-medium text-slate-700">{title}</p>
         {detail && <p className="text-sm text-slate-500">{detail}</p>}
       </CardContent>
     </Card>

@@ -1,0 +1,861 @@
+// The storage facade: the one way views read and write records. It picks where
+// records live (desktop SQL store, else browser record store, else memory),
+// gives records their ids and dates, applies the kinds' rules and announces
+// every change as a window event.
+
+import { browserRecordStore, type BrowserRecordStore } from './browserRecordStore';
+import {
+  DEFAULT_CLEANING_TASKS,
+  DEFAULT_EQUIPMENTS,
+  DEFAULT_FRYERS,
+  DEFAULT_SUPPLIERS,
+} from './defaultData';
+import { DesktopSQLiteService } from './desktopSqliteService';
+import { hostBridge, type HostBridge } from './hostBridge';
+import {
+  calibrationResult,
+  coolingDuration,
+  firstDate,
+  IdGenerator,
+  normalizeReceptionProducts,
+  retentionCutoff,
+  sortNewestFirst,
+  type Clock,
+} from './recordRules';
+import { createSqlAdapters, type SqlAdapters } from './sqlMapping';
+import { emitStorageChange, type ChangeKind } from './storageEvents';
+import type {
+  CleaningRecord,
+  CleaningTask,
+  CoolingRecord,
+  CookingRecord,
+  DatabaseStats,
+  DateRangeData,
+  Draft,
+  Equipment,
+  Fryer,
+  HazardRecord,
+  OilRecord,
+  ProductionRecord,
+  Reception,
+  SalesRecord,
+  Settings,
+  StoreName,
+  Supplier,
+  TemperatureRecord,
+  ThermometerCalibration,
+} from './types';
+
+type AnyRecord = Record<string, unknown>;
+type Mode = 'sql' | 'browser' | 'memory';
+
+/** The record kinds the facade keeps, with their store, event and list order. */
+type KindStore = keyof SqlAdapters;
+
+interface Kind {
+  store: KindStore;
+  event: ChangeKind;
+  /** date field of the newest-first order; none for reference lists */
+  sortField?: string;
+}
+
+const K = {
+  equipments: { store: 'equipments', event: 'equipments' },
+  suppliers: { store: 'suppliers', event: 'suppliers' },
+  fryers: { store: 'oil_fryers', event: 'oil_fryers' },
+  cleaningTasks: { store: 'cleaning_tasks', event: 'cleaning_tasks' },
+  temperatures: {
+    store: 'temperature_records',
+    event: 'temperature-records',
+    sortField: 'timestamp',
+  },
+  oils: { store: 'oil_records', event: 'oil-records', sortField: 'timestamp' },
+  cleanings: { store: 'cleaning_records', event: 'cleaning-records', sortField: 'timestamp' },
+  hazards: { store: 'hazard_records', event: 'hazard-records', sortField: 'timestamp' },
+  receptions: { store: 'receptions', event: 'receptions', sortField: 'timestamp' },
+  coolings: { store: 'cooling_records', event: 'cooling-records', sortField: 'startTime' },
+  cookings: { store: 'cooking_records', event: 'cooking-records', sortField: 'timestamp' },
+  calibrations: {
+    store: 'thermometer_calibrations',
+    event: 'thermometer-calibrations',
+    sortField: 'timestamp',
+  },
+  productions: {
+    store: 'production_records',
+    event: 'production-records',
+    sortField: 'productionDate',
+  },
+  sales: { store: 'sales_records', event: 'sales-records', sortField: 'saleDate' },
+} as const satisfies Record<string, Kind>;
+
+/** When a record gets a new id, and what date comes with it. */
+type IdRule =
+  /** new id when the record has none */
+  | { when: 'no-id' }
+  /** new id when the record lacks its id or its date; the date becomes now */
+  | { when: 'no-id-or-date'; date: string }
+  /** new id when the record has none; the date becomes now */
+  | { when: 'no-id-new-date'; date: string }
+  /** new id when the record has none; the date becomes now only when it has none */
+  | { when: 'no-id-keep-date'; date: string };
+
+/** Stores cleaned of records older than five years, with the date fields tried in order. */
+const RETAINED_STORES: readonly StoreName[] = [
+  'temperature_records',
+  'oil_records',
+  'cleaning_records',
+  'hazard_records',
+  'receptions',
+  'cooling_records',
+  'cooking_records',
+  'thermometer_calibrations',
+  'production_records',
+  'sales_records',
+];
+const RETENTION_DATE_FIELDS = [
+  'timestamp',
+  'recorded_at',
+  'startTime',
+  'start_time',
+  'received_at',
+  'productionDate',
+  'saleDate',
+];
+const SQL_RETENTION: readonly [string, string][] = [
+  ['temperature_records', 'recorded_at'],
+  ['oil_records', 'recorded_at'],
+  ['cleaning_records', 'completed_at'],
+  ['hazard_records', 'recorded_at'],
+  ['receptions', 'received_at'],
+  ['cooling_records', 'start_time'],
+  ['cooking_records', 'timestamp'],
+  ['thermometer_calibrations', 'timestamp'],
+];
+const SQL_RETENTION_OPTIONAL: readonly [string, string][] = [
+  ['production_records', 'productionDate'],
+  ['sales_records', 'exitDate'],
+];
+
+const SQL_CLEARED_TABLES = [
+  'temperature_records',
+  'oil_records',
+  'cleaning_records',
+  'hazard_records',
+  'receptions',
+  'reception_products',
+  'cooling_records',
+  'cooking_records',
+  'thermometer_calibrations',
+  'equipments',
+  'suppliers',
+  'oil_fryers',
+  'cleaning_tasks',
+];
+
+const CLEARED_EVENTS: readonly ChangeKind[] = [
+  'temperature-records',
+  'oil-records',
+  'cleaning-records',
+  'hazard-records',
+  'receptions',
+  'cooling-records',
+  'cooking-records',
+  'thermometer-calibrations',
+  'production-records',
+  'sales-records',
+  'equipments',
+  'suppliers',
+  'oil-fryers',
+  'cleaning-tasks',
+];
+
+/** Statistics labels, in display order, with the kind each counts. */
+const STATS_LABELS: readonly [string, Kind][] = [
+  ['Températures', K.temperatures],
+  ['Huiles', K.oils],
+  ['Nettoyages', K.cleanings],
+  ['Dangers', K.hazards],
+  ['Réceptions', K.receptions],
+  ['Refroidissements', K.coolings],
+  ['Cuissons', K.cookings],
+  ['Calibrations', K.calibrations],
+  ['Productions', K.productions],
+  ['Sorties', K.sales],
+];
+
+const APP_DATA_DIRECTORY = 14;
+const COMPANY_NAME_KEY = 'companyName';
+
+export type MemoryDB = Record<KindStore, AnyRecord[]> & { settings: Map<string, string> };
+
+function seedMemory(): MemoryDB {
+  const copy = <T>(items: readonly T[]) => items.map((item) => structuredClone(item) as AnyRecord);
+  return {
+    equipments: copy(DEFAULT_EQUIPMENTS),
+    suppliers: copy(DEFAULT_SUPPLIERS),
+    oil_fryers: copy(DEFAULT_FRYERS),
+    cleaning_tasks: copy(DEFAULT_CLEANING_TASKS),
+    temperature_records: [],
+    oil_records: [],
+    cleaning_records: [],
+    hazard_records: [],
+    receptions: [],
+    cooling_records: [],
+    cooking_records: [],
+    thermometer_calibrations: [],
+    production_records: [],
+    sales_records: [],
+    settings: new Map(),
+  };
+}
+
+function notFound(id: string, store: string): Error {
+  return new Error(`Item with id ${id} not found in ${store}`);
+}
+
+function toTime(value: Date | string | number): number {
+  return value instanceof Date ? value.getTime() : new Date(value).getTime();
+}
+
+export interface HACCPStorageOptions {
+  bridge?: HostBridge;
+  sql?: DesktopSQLiteService;
+  store?: BrowserRecordStore;
+  clock?: Clock;
+}
+
+/** Per-update hooks of a kind: the kind's rules on the merged record. */
+interface UpdateRules {
+  /** fail with the store's not-found error when the record is missing */
+  strict?: boolean;
+  apply?: (merged: AnyRecord, changes: AnyRecord) => AnyRecord;
+}
+
+export class HACCPStorage {
+  useDesktopHost: boolean;
+  platform: string;
+  useBrowserStore = false;
+  isInitialized = false;
+  readonly initializationPromise: Promise<void>;
+  memoryDB: MemoryDB = seedMemory();
+
+  private readonly bridge: HostBridge;
+  private readonly sql: DesktopSQLiteService;
+  private readonly store: BrowserRecordStore;
+  private readonly sqlKinds: SqlAdapters;
+  private readonly clock: Clock;
+  private readonly ids: IdGenerator;
+  /** Cache version of each store at its last sort: an unchanged list is not sorted again. */
+  private readonly sortedVersions = new Map<StoreName, number>();
+
+  constructor(options: HACCPStorageOptions = {}) {
+    this.bridge = options.bridge ?? hostBridge;
+    this.sql = options.sql ?? new DesktopSQLiteService(this.bridge);
+    this.store = options.store ?? browserRecordStore;
+    this.clock = options.clock ?? Date.now;
+    this.ids = new IdGenerator(this.clock);
+    this.sqlKinds = createSqlAdapters(this.sql);
+    this.useDesktopHost = this.bridge.isDesktopHost();
+    this.platform = this.useDesktopHost ? 'desktop' : 'web';
+    this.initializationPromise = this.initialize();
+  }
+
+  // ---- Initialisation -------------------------------------------------------
+
+  /** Ends in exactly one mode and never rejects: every failure has a fallback. */
+  private async initialize(): Promise<void> {
+    if (this.isInitialized) return;
+    if (this.useDesktopHost) {
+      try {
+        await this.sql.initializeDatabase();
+        this.isInitialized = true;
+        await this.getTemperatureRecords();
+        await this.cleanupOldRecords();
+        await this.ensureDefaultData();
+        return;
+      } catch (error) {
+        console.error('HACCPStorage: SQL store unavailable, using the browser record store', error);
+        this.useDesktopHost = false;
+        this.useBrowserStore = true;
+        this.platform = 'web';
+      }
+    }
+    try {
+      await this.store.initialize();
+    } catch (error) {
+      console.error(
+        'HACCPStorage: browser record store unavailable, records stay in memory',
+        error,
+      );
+      this.useBrowserStore = false;
+      this.platform = 'web';
+      this.isInitialized = true;
+      return;
+    }
+    this.useBrowserStore = true;
+    this.isInitialized = true;
+    await this.cleanupOldRecords();
+    try {
+      await this.ensureDefaultData();
+    } catch (error) {
+      // The store works; a failed default write must not send records to memory.
+      console.error('HACCPStorage: writing the default reference data failed', error);
+    }
+  }
+
+  private mode(): Mode {
+    if (this.useDesktopHost) return 'sql';
+    return this.useBrowserStore ? 'browser' : 'memory';
+  }
+
+  private async ready(): Promise<void> {
+    if (!this.isInitialized) await this.initializationPromise;
+  }
+
+  private now(): string {
+    return new Date(this.clock()).toISOString();
+  }
+
+  // ---- Generic operations ---------------------------------------------------
+
+  private withId<T extends object>(record: T, prefix: string, rule: IdRule): AnyRecord {
+    const r = record as AnyRecord;
+    const hasDate = rule.when !== 'no-id' && Boolean(r[rule.date]);
+    const needsId = !r.id || (rule.when === 'no-id-or-date' && !hasDate);
+    if (!needsId) return { ...r };
+    const result: AnyRecord = { ...r, id: this.ids.next(prefix) };
+    if (rule.when === 'no-id-or-date' || rule.when === 'no-id-new-date') {
+      result[rule.date] = this.now();
+    } else if (rule.when === 'no-id-keep-date' && !hasDate) {
+      result[rule.date] = this.now();
+    }
+    return result;
+  }
+
+  private async list<T>(kind: Kind, all = false): Promise<T[]> {
+    await this.ready();
+    switch (this.mode()) {
+      case 'sql': {
+        const adapter = this.sqlKinds[kind.store];
+        return (await (all && adapter.listAll ? adapter.listAll() : adapter.list())) as T[];
+      }
+      case 'browser': {
+        const list = await this.store.getAll<AnyRecord>(kind.store);
+        if (kind.sortField) {
+          const version = this.store.cacheVersion(kind.store);
+          if (this.sortedVersions.get(kind.store) !== version) {
+            sortNewestFirst(list, kind.sortField);
+            this.sortedVersions.set(kind.store, version);
+          }
+        }
+        // A copy: the cache stays the store's, and a reloaded list is a new value for the views.
+        return list.slice() as T[];
+      }
+      case 'memory': {
+        const copy = this.memoryDB[kind.store].slice();
+        if (kind.sortField) sortNewestFirst(copy, kind.sortField);
+        return copy as T[];
+      }
+    }
+  }
+
+  private async saveRecord<T>(kind: Kind, record: AnyRecord): Promise<T> {
+    await this.ready();
+    let saved: AnyRecord;
+    switch (this.mode()) {
+      case 'sql':
+        await this.sqlKinds[kind.store].save(record);
+        saved = record;
+        break;
+      case 'browser':
+        saved = await this.store.save(kind.store, record);
+        break;
+      case 'memory': {
+        const list = this.memoryDB[kind.store];
+        const index = list.findIndex((r) => r.id === record.id);
+        if (index >= 0) list[index] = record;
+        else list.push(record);
+        saved = record;
+        break;
+      }
+    }
+    emitStorageChange(kind.event, saved);
+    return saved as T;
+  }
+
+  private async findOne(kind: Kind, id: string): Promise<AnyRecord | null> {
+    switch (this.mode()) {
+      case 'sql':
+        return this.sqlKinds[kind.store].findOne(id);
+      case 'browser':
+        return (await this.store.get<AnyRecord>(kind.store, id)) ?? null;
+      case 'memory':
+        return this.memoryDB[kind.store].find((r) => r.id === id) ?? null;
+    }
+  }
+
+  /**
+   * Merges the changes into the stored record. A missing record fails with the
+   * not-found text for strict kinds; otherwise nothing is written. The event
+   * is sent in both cases.
+   */
+  private async updateRecord<T>(
+    kind: Kind,
+    id: string,
+    changes: AnyRecord,
+    rules: UpdateRules = {},
+  ): Promise<T | null> {
+    await this.ready();
+    let updated: AnyRecord | null = null;
+    const mode = this.mode();
+    const sqlUpdate = this.sqlKinds[kind.store].update;
+    if (mode === 'sql' && sqlUpdate) {
+      await sqlUpdate(id, changes);
+      updated = await this.findOne(kind, id);
+    } else if (mode === 'browser' && rules.strict && !rules.apply) {
+      updated = await this.store.update<AnyRecord>(kind.store, id, changes);
+    } else {
+      const existing = await this.findOne(kind, id);
+      if (existing) {
+        const merged = { ...existing, ...changes, id };
+        const result = rules.apply ? rules.apply(merged, changes) : merged;
+        updated = await this.writeMerged(kind, result);
+      } else if (rules.strict) {
+        throw notFound(id, kind.store);
+      }
+    }
+    emitStorageChange(kind.event, { id, updates: changes });
+    return updated as T | null;
+  }
+
+  private async writeMerged(kind: Kind, record: AnyRecord): Promise<AnyRecord> {
+    switch (this.mode()) {
+      case 'sql':
+        await this.sqlKinds[kind.store].save(record);
+        return record;
+      case 'browser':
+        return this.store.save(kind.store, record);
+      case 'memory': {
+        const list = this.memoryDB[kind.store];
+        const index = list.findIndex((r) => r.id === record.id);
+        if (index >= 0) list[index] = record;
+        return record;
+      }
+    }
+  }
+
+  private async deleteRecord(kind: Kind, id: string): Promise<void> {
+    await this.ready();
+    switch (this.mode()) {
+      case 'sql':
+        await this.sqlKinds[kind.store].remove(id);
+        break;
+      case 'browser':
+        await this.store.delete(kind.store, id);
+        break;
+      case 'memory':
+        this.memoryDB[kind.store] = this.memoryDB[kind.store].filter((r) => r.id !== id);
+        break;
+    }
+    emitStorageChange(kind.event, { id });
+  }
+
+  /** Drops the browser record store's cached list(s) so that the next read goes to the store. */
+  invalidateCache(store?: StoreName): void {
+    if (this.mode() === 'browser') this.store.invalidateCache(store);
+  }
+
+  // ---- Reference data -------------------------------------------------------
+
+  getEquipments = () => this.list<Equipment>(K.equipments);
+  getAllEquipments = () => this.list<Equipment>(K.equipments, true);
+  saveEquipment = (e: Draft<Equipment, 'id'>) =>
+    this.saveRecord<Equipment>(K.equipments, this.withId(e, 'equipment', { when: 'no-id' }));
+  updateEquipment = (id: string, changes: Partial<Equipment>) =>
+    this.updateRecord<Equipment>(K.equipments, id, changes);
+  deleteEquipment = (id: string) => this.deleteRecord(K.equipments, id);
+
+  getSuppliers = () => this.list<Supplier>(K.suppliers);
+  getAllSuppliers = () => this.list<Supplier>(K.suppliers, true);
+  saveSupplier = (s: Draft<Supplier, 'id'>) =>
+    this.saveRecord<Supplier>(K.suppliers, this.withId(s, 'supplier', { when: 'no-id' }));
+  updateSupplier = (id: string, changes: Partial<Supplier>) =>
+    this.updateRecord<Supplier>(K.suppliers, id, changes);
+  deleteSupplier = (id: string) => this.deleteRecord(K.suppliers, id);
+
+  getFryers = () => this.list<Fryer>(K.fryers);
+  getAllFryers = () => this.list<Fryer>(K.fryers, true);
+  saveFryer = (f: Draft<Fryer, 'id'>) =>
+    this.saveRecord<Fryer>(K.fryers, this.withId(f, 'oil_fryer', { when: 'no-id' }));
+  updateFryer = (id: string, changes: Partial<Fryer>) =>
+    this.updateRecord<Fryer>(K.fryers, id, changes);
+  deleteFryer = (id: string) => this.deleteRecord(K.fryers, id);
+
+  getCleaningTasks = () => this.list<CleaningTask>(K.cleaningTasks);
+  getAllCleaningTasks = () => this.list<CleaningTask>(K.cleaningTasks, true);
+  saveCleaningTask = (t: Draft<CleaningTask, 'id'>) =>
+    this.saveRecord<CleaningTask>(
+      K.cleaningTasks,
+      this.withId(t, 'cleaning_task', { when: 'no-id' }),
+    );
+  updateCleaningTask = (id: string, changes: Partial<CleaningTask>) =>
+    this.updateRecord<CleaningTask>(K.cleaningTasks, id, changes);
+  deleteCleaningTask = (id: string) => this.deleteRecord(K.cleaningTasks, id);
+
+  // ---- Daily controls ---------------------------------------------------------
+
+  getTemperatureRecords = () => this.list<TemperatureRecord>(K.temperatures);
+  saveTemperatureRecord = (r: Draft<TemperatureRecord, 'id' | 'timestamp'>) =>
+    this.saveRecord<TemperatureRecord>(
+      K.temperatures,
+      this.withId(r, 'temp', { when: 'no-id-or-date', date: 'timestamp' }),
+    );
+  deleteTemperatureRecord = (id: string) => this.deleteRecord(K.temperatures, id);
+
+  getOilRecords = () => this.list<OilRecord>(K.oils);
+  saveOilRecord = (r: Draft<OilRecord, 'id' | 'timestamp'>) =>
+    this.saveRecord<OilRecord>(
+      K.oils,
+      this.withId(r, 'oil', { when: 'no-id-or-date', date: 'timestamp' }),
+    );
+  deleteOilRecord = (id: string) => this.deleteRecord(K.oils, id);
+
+  getCleaningRecords = () => this.list<CleaningRecord>(K.cleanings);
+  saveCleaningRecord = (r: Draft<CleaningRecord, 'id' | 'timestamp' | 'status'>) => {
+    const record = this.withId(r, 'cleaning', { when: 'no-id-or-date', date: 'timestamp' });
+    if (record.id !== (r as AnyRecord).id) record.status = 'completed';
+    return this.saveRecord<CleaningRecord>(K.cleanings, record);
+  };
+  deleteCleaningRecord = (id: string) => this.deleteRecord(K.cleanings, id);
+
+  getHazardRecords = () => this.list<HazardRecord>(K.hazards);
+  saveHazardRecord = (r: Draft<HazardRecord, 'id' | 'timestamp'>) =>
+    this.saveRecord<HazardRecord>(
+      K.hazards,
+      this.withId(r, 'hazard', { when: 'no-id-or-date', date: 'timestamp' }),
+    );
+  updateHazardRecord = (id: string, changes: Partial<HazardRecord>) =>
+    this.updateRecord<HazardRecord>(K.hazards, id, changes, { strict: true });
+  deleteHazardRecord = (id: string) => this.deleteRecord(K.hazards, id);
+
+  getCoolingRecords = () => this.list<CoolingRecord>(K.coolings);
+  saveCoolingRecord = (r: Draft<CoolingRecord, 'id' | 'startTime'>) =>
+    this.saveRecord<CoolingRecord>(
+      K.coolings,
+      this.withId(r, 'cooling', { when: 'no-id-or-date', date: 'startTime' }),
+    );
+  /** Once both times are known, `duration` is the whole minutes between them. */
+  updateCoolingRecord = (id: string, changes: Partial<CoolingRecord>) =>
+    this.updateRecord<CoolingRecord>(K.coolings, id, changes, {
+      apply: (merged) => {
+        const duration = coolingDuration(merged.startTime, merged.endTime);
+        return duration === undefined ? merged : { ...merged, duration };
+      },
+    });
+  deleteCoolingRecord = (id: string) => this.deleteRecord(K.coolings, id);
+
+  getCookingRecords = () => this.list<CookingRecord>(K.cookings);
+  saveCookingRecord = (r: Draft<CookingRecord, 'id' | 'timestamp'>) =>
+    this.saveRecord<CookingRecord>(
+      K.cookings,
+      this.withId(r, 'cooking', { when: 'no-id-new-date', date: 'timestamp' }),
+    );
+  updateCookingRecord = (id: string, changes: Partial<CookingRecord>) =>
+    this.updateRecord<CookingRecord>(K.cookings, id, changes);
+  deleteCookingRecord = (id: string) => this.deleteRecord(K.cookings, id);
+
+  getThermometerCalibrations = () => this.list<ThermometerCalibration>(K.calibrations);
+  /** Deviation and status are always computed here from the two temperatures. */
+  saveThermometerCalibration = (
+    r: Draft<ThermometerCalibration, 'id' | 'timestamp' | 'deviation' | 'status'>,
+  ) => {
+    const record = this.withId(r, 'calibration', { when: 'no-id-new-date', date: 'timestamp' });
+    return this.saveRecord<ThermometerCalibration>(K.calibrations, {
+      ...record,
+      ...calibrationResult(record.expectedTemp, record.measuredTemp),
+    });
+  };
+  updateThermometerCalibration = (id: string, changes: Partial<ThermometerCalibration>) =>
+    this.updateRecord<ThermometerCalibration>(K.calibrations, id, changes, {
+      apply: (merged, c) => {
+        const temperatureChanged = 'measuredTemp' in c || 'expectedTemp' in c;
+        const bothKnown = merged.measuredTemp != null && merged.expectedTemp != null;
+        if (!temperatureChanged || !bothKnown) return merged;
+        return { ...merged, ...calibrationResult(merged.expectedTemp, merged.measuredTemp) };
+      },
+    });
+  deleteThermometerCalibration = (id: string) => this.deleteRecord(K.calibrations, id);
+
+  // ---- Goods flow -------------------------------------------------------------
+
+  getReceptionRecords = () => this.list<Reception>(K.receptions);
+  getReceptions = () => this.getReceptionRecords();
+  saveReceptionRecord = (r: Draft<Reception, 'id' | 'timestamp'>) => {
+    const record = this.withId(r, 'reception', { when: 'no-id-or-date', date: 'timestamp' });
+    record.products = normalizeReceptionProducts(record.products);
+    return this.saveRecord<Reception>(K.receptions, record);
+  };
+  saveReception = (r: Draft<Reception, 'id' | 'timestamp'>) => this.saveReceptionRecord(r);
+  updateReceptionRecord = (id: string, changes: Partial<Reception>) => {
+    const fixed: AnyRecord = { ...changes };
+    if ('products' in fixed) fixed.products = normalizeReceptionProducts(fixed.products);
+    return this.updateRecord<Reception>(K.receptions, id, fixed, { strict: true });
+  };
+  updateReception = (id: string, changes: Partial<Reception>) =>
+    this.updateReceptionRecord(id, changes);
+  deleteReceptionRecord = (id: string) => this.deleteRecord(K.receptions, id);
+  deleteReception = (id: string) => this.deleteReceptionRecord(id);
+
+  getProductionRecords = () => this.list<ProductionRecord>(K.productions);
+  saveProductionRecord = (r: Draft<ProductionRecord, 'id' | 'productionDate'>) =>
+    this.saveRecord<ProductionRecord>(
+      K.productions,
+      this.withId(r, 'production', { when: 'no-id-keep-date', date: 'productionDate' }),
+    );
+  updateProductionRecord = (id: string, changes: Partial<ProductionRecord>) =>
+    this.updateRecord<ProductionRecord>(K.productions, id, changes);
+
+  getSalesRecords = () => this.list<SalesRecord>(K.sales);
+  saveSalesRecord = (r: Draft<SalesRecord, 'id' | 'saleDate'>) =>
+    this.saveRecord<SalesRecord>(
+      K.sales,
+      this.withId(r, 'sales', { when: 'no-id-keep-date', date: 'saleDate' }),
+    );
+
+  // ---- Settings ---------------------------------------------------------------
+
+  async getSettings(): Promise<Settings> {
+    await this.ready();
+    let value: string | null | undefined;
+    switch (this.mode()) {
+      case 'sql':
+        value = await this.sql.getSetting(COMPANY_NAME_KEY);
+        break;
+      case 'browser':
+        value = (await this.store.get<{ value: string }>('settings', COMPANY_NAME_KEY))?.value;
+        break;
+      case 'memory':
+        value = this.memoryDB.settings.get(COMPANY_NAME_KEY);
+        break;
+    }
+    return { companyName: value ?? '' };
+  }
+
+  /** Stores `companyName` (empty text included); without one, does nothing. */
+  async saveSettings(settings: Partial<Settings>): Promise<void> {
+    const companyName = settings.companyName;
+    if (typeof companyName !== 'string') return;
+    await this.ready();
+    switch (this.mode()) {
+      case 'sql':
+        await this.sql.saveSetting(COMPANY_NAME_KEY, companyName);
+        break;
+      case 'browser':
+        await this.store.save('settings', { key: COMPANY_NAME_KEY, value: companyName });
+        break;
+      case 'memory':
+        this.memoryDB.settings.set(COMPANY_NAME_KEY, companyName);
+        break;
+    }
+    emitStorageChange('settings', settings);
+  }
+
+  // ---- Whole-store operations -----------------------------------------------
+
+  /** Removes records older than five years; failures are warnings, never fatal. */
+  async cleanupOldRecords(): Promise<void> {
+    const cutoff = retentionCutoff(this.clock());
+    try {
+      if (this.mode() === 'sql') {
+        const text = cutoff.toISOString();
+        for (const [table, column] of SQL_RETENTION) {
+          await this.sql.run(`DELETE FROM ${table} WHERE ${column} < ?`, [text]);
+        }
+        try {
+          for (const [table, column] of SQL_RETENTION_OPTIONAL) {
+            await this.sql.run(`DELETE FROM ${table} WHERE ${column} < ?`, [text]);
+          }
+        } catch (error) {
+          console.warn('HACCPStorage: clean-up of production and exit records failed', error);
+        }
+        return;
+      }
+      if (this.mode() !== 'browser') return;
+      const limit = cutoff.getTime();
+      for (const store of RETAINED_STORES) {
+        try {
+          const records = await this.store.getAll<AnyRecord>(store);
+          const old = records.filter((r) => firstDate(r, RETENTION_DATE_FIELDS) < limit);
+          for (const record of old) await this.store.delete(store, record.id as string);
+        } catch (error) {
+          console.warn(`HACCPStorage: clean-up of ${store} failed`, error);
+        }
+      }
+    } catch (error) {
+      console.error('HACCPStorage: clean-up of old records failed', error);
+    }
+  }
+
+  /** Writes the default reference data when no equipment exists at all. */
+  async ensureDefaultData(): Promise<void> {
+    const equipments = await this.getAllEquipments();
+    if (equipments.length > 0) return;
+    for (const e of DEFAULT_EQUIPMENTS) await this.saveEquipment(structuredClone(e));
+    for (const s of DEFAULT_SUPPLIERS) await this.saveSupplier(structuredClone(s));
+    for (const f of DEFAULT_FRYERS) await this.saveFryer(structuredClone(f));
+    for (const t of DEFAULT_CLEANING_TASKS) await this.saveCleaningTask(structuredClone(t));
+  }
+
+  /** Removes every photo, every record and the reference data, then writes the defaults again. */
+  async clearAllData(): Promise<void> {
+    await this.ready();
+    try {
+      await this.deleteAllPhotos();
+    } catch (error) {
+      console.error('HACCPStorage: deleting the photos failed', error);
+    }
+    switch (this.mode()) {
+      case 'browser':
+        await this.store.clearAll();
+        break;
+      case 'sql':
+        for (const table of SQL_CLEARED_TABLES) await this.sql.run(`DELETE FROM ${table}`);
+        try {
+          await this.sql.run('DELETE FROM production_records');
+          await this.sql.run('DELETE FROM sales_records');
+        } catch (error) {
+          console.warn('HACCPStorage: clearing production and exit records failed', error);
+        }
+        break;
+      case 'memory':
+        for (const { store } of Object.values(K)) this.memoryDB[store] = [];
+        break;
+    }
+    for (const kind of CLEARED_EVENTS) emitStorageChange(kind, []);
+    await this.ensureDefaultData();
+  }
+
+  async getDatabaseStats(): Promise<DatabaseStats> {
+    await this.ready();
+    const recordsByType: Record<string, number> = {};
+    if (this.mode() === 'sql') {
+      const counts = (await this.sql.getDatabaseStats()).recordsByType;
+      for (const [label, kind] of STATS_LABELS) recordsByType[label] = counts[kind.store] ?? 0;
+    } else {
+      const lists = await Promise.all(STATS_LABELS.map(([, kind]) => this.list(kind)));
+      STATS_LABELS.forEach(([label], i) => (recordsByType[label] = lists[i].length));
+    }
+    const totalRecords = Object.values(recordsByType).reduce((sum, n) => sum + n, 0);
+    return { recordsByType, totalRecords, estimatedSize: `${(totalRecords * 2).toFixed(1)} KB` };
+  }
+
+  /** Removes every file of the photo folder; inside the host only. */
+  async deleteAllPhotos(): Promise<void> {
+    if (!this.bridge.isDesktopHost()) return;
+    const dir = await this.bridge.invoke<string>('plugin:path|resolve_directory', {
+      directory: APP_DATA_DIRECTORY,
+    });
+    const folder = await this.bridge.invoke<string>('plugin:path|join', {
+      paths: [dir, 'haccp_photos'],
+    });
+    let names: string[];
+    try {
+      names = await this.bridge.invoke<string[]>('read_directory', { path: folder });
+    } catch {
+      return; // no photo folder yet
+    }
+    for (const name of names) {
+      try {
+        const path = await this.bridge.invoke<string>('plugin:path|join', {
+          paths: [folder, name],
+        });
+        await this.bridge.invoke('remove_file', { path });
+      } catch (error) {
+        console.warn(`HACCPStorage: the photo ${name} could not be removed`, error);
+      }
+    }
+  }
+
+  /** Records of the period (both bounds included) with the names of what they refer to. */
+  async getDataByDateRange(
+    start: Date | string | number,
+    end: Date | string | number,
+  ): Promise<DateRangeData> {
+    const [
+      temperatures,
+      oils,
+      cleanings,
+      coolings,
+      cookings,
+      calibrations,
+      receptions,
+      hazards,
+      productions,
+      equipments,
+      suppliers,
+      fryers,
+      tasks,
+    ] = await Promise.all([
+      this.getTemperatureRecords(),
+      this.getOilRecords(),
+      this.getCleaningRecords(),
+      this.getCoolingRecords(),
+      this.getCookingRecords(),
+      this.getThermometerCalibrations(),
+      this.getReceptionRecords(),
+      this.getHazardRecords(),
+      this.getProductionRecords(),
+      this.getAllEquipments(),
+      this.getAllSuppliers(),
+      this.getAllFryers(),
+      this.getAllCleaningTasks(),
+    ]);
+    const from = toTime(start);
+    const to = toTime(end);
+    const inPeriod = <T extends object>(records: T[]) =>
+      records.filter((r) => {
+        const time = firstDate(r, ['timestamp', 'startTime', 'productionDate', 'received_at']);
+        return !Number.isNaN(time) && time >= from && time <= to;
+      });
+    const byId = <T extends { id: string }>(items: T[]) => new Map(items.map((i) => [i.id, i]));
+    const equipmentById = byId(equipments);
+    const supplierById = byId(suppliers);
+    const fryerById = byId(fryers);
+    const taskById = byId(tasks);
+    const withResolution = <T extends CookingRecord | ThermometerCalibration>(r: T): T => ({
+      ...r,
+      correctiveActions: r.correctiveActions ?? [],
+      actionResolved: r.actionResolved ?? false,
+    });
+
+    const result = {
+      temperatures: inPeriod(temperatures).map((r) => ({
+        ...r,
+        equipmentName: equipmentById.get(r.equipmentId)?.name ?? 'Équipement inconnu',
+      })),
+      oils: inPeriod(oils).map((r) => ({
+        ...r,
+        fryerName: fryerById.get(r.fryerId)?.name ?? 'Friteuse inconnue',
+      })),
+      cleanings: inPeriod(cleanings).map((r) => ({
+        ...r,
+        taskName: taskById.get(r.taskId)?.name ?? 'Tâche inconnue',
+        zone: taskById.get(r.taskId)?.zone ?? 'Zone inconnue',
+      })),
+      coolings: inPeriod(coolings),
+      cookings: inPeriod(cookings).map(withResolution),
+      thermometerCalibrations: inPeriod(calibrations).map(withResolution),
+      receptions: inPeriod(receptions).map((r) => ({
+        ...r,
+        supplierName: supplierById.get(r.supplierId)?.name ?? 'Fournisseur inconnu',
+      })),
+      hazards: inPeriod(hazards),
+      productions: inPeriod(productions),
+    };
+    const totalRecords = Object.values(result).reduce((sum, list) => sum + list.length, 0);
+    return { ...result, totalRecords };
+  }
+}
+
+/** The page's one storage facade; it starts initialising when this module is first imported. */
+export const haccpStorage = new HACCPStorage();

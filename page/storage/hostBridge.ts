@@ -1,0 +1,44 @@
+// The command bridge to the desktop host. The host's start-up script defines
+// window.__OSTREL_HOST__ before any page script runs; its presence means the
+// page runs inside the host.
+
+export interface OstrelHost {
+  /** One call by command name with named arguments; rejects with an error text. */
+  invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    __OSTREL_HOST__?: OstrelHost;
+  }
+}
+
+/** What the storage needs of the host; tests hand in their own. */
+export interface HostBridge {
+  isDesktopHost(): boolean;
+  invoke<T>(command: string, args?: Record<string, unknown>): Promise<T>;
+}
+
+export function isDesktopHost(): boolean {
+  return typeof window !== 'undefined' && window.__OSTREL_HOST__ !== undefined;
+}
+
+/** Calls the host; a refusal rejects with an Error whose message is the host's text. */
+export async function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  const host = typeof window !== 'undefined' ? window.__OSTREL_HOST__ : undefined;
+  if (!host)
+    throw new Error(`Commande ${command} indisponible : l'application de bureau est absente`);
+  try {
+    return (await host.invoke(command, args)) as T;
+  } catch (error) {
+    throw toError(error);
+  }
+}
+
+export const hostBridge: HostBridge = { isDesktopHost, invoke };
+
+/** Host errors arrive as plain texts; callers read `.message`. */
+export function toError(value: unknown): Error {
+  if (value instanceof Error) return value;
+  return new Error(typeof value === 'string' ? value : JSON.stringify(value));
+}

@@ -1,0 +1,644 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { haccpStorage } from '@/storage';
+import type { CoolingRecord } from '@/storage/types';
+import { formatDayMonthTime } from '@/shell/formatters';
+import { toast } from '@/shell/toast';
+import {
+  Badge,
+  Button,
+  Card,
+  CardContent,
+  CardDescription,
+  CardHeader,
+  CardTitle,
+  confirmAction,
+  Dialog,
+  Input,
+  Select,
+  Switch,
+} from '@/shell/ui';
+import {
+  DeleteButton,
+  DetailItem,
+  EmptyState,
+  Field,
+  LoadingCard,
+  ViewHeader,
+} from './ControlParts';
+import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
+import { COOLING_CORRECTIVE_ACTIONS } from './correctiveActions';
+import {
+  AlarmSound,
+  askNotificationPermission,
+  initialNotificationPermission,
+  ScreenWakeLock,
+  sendCoolingNotification,
+  type NotificationPermissionState,
+} from './coolingAlarm';
+import {
+  ALERT_CHECK_MS,
+  alertCountdownText,
+  canStartCooling,
+  coolingBadge,
+  coolingEndStatus,
+  coolingTypeShort,
+  DISPLAY_REFRESH_MS,
+  EMPTY_COOLING_FORM,
+  endTemperaturePrefill,
+  foregroundAlertsDue,
+  formatCoolingDuration,
+  isRunning,
+  minutesBetween,
+  RECENT_COOLING_COUNT,
+  roundToTenth,
+  timedAlertsDue,
+  type CoolingForm,
+} from './coolingRules';
+import { useStoredList } from './useStoredList';
+
+const LOG_TAG = 'CoolingControl';
+const CHANGE_EVENTS = ['haccp-cooling-records-changed'] as const;
+const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+
+const TYPE_OPTIONS = [
+  { value: 'hot-to-cold', label: '🔥 Chaud → Froid (+63°C → +10°C)' },
+  { value: 'fresh-to-frozen', label: '❄️ Frais → Congelé (→ -24°C)' },
+];
+
+type EndChanges = Required<Pick<CoolingRecord, 'endTemp' | 'endTime' | 'duration' | 'status'>>;
+
+const readCoolingRecords = () => haccpStorage.getCoolingRecords();
+
+function showError(description: string) {
+  toast({ title: 'Erreur', description, variant: 'destructive' });
+}
+
+/** The display clock of the running rows, refreshed every 30 seconds. */
+function useDisplayClock(): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    const timer = setInterval(() => setNow(Date.now()), DISPLAY_REFRESH_MS);
+    return () => clearInterval(timer);
+  }, []);
+  return now;
+}
+
+/**
+ * Coolings with a running timer: an alarm five minutes before the two-hour
+ * limit and the final temperature deciding conformity. The alarm machinery
+ * lives only while the view is shown; running coolings are stored records.
+ */
+export function CoolingControl() {
+  const { records, setRecords, loaded, reload } = useStoredList<CoolingRecord>(
+    readCoolingRecords,
+    LOG_TAG,
+    CHANGE_EVENTS,
+  );
+  const [form, setForm] = useState<CoolingForm>(EMPTY_COOLING_FORM);
+  const [busy, setBusy] = useState(false);
+  const [muted, setMuted] = useState(false);
+  const [screenAwake, setScreenAwake] = useState(false);
+  const [permission, setPermission] = useState<NotificationPermissionState>(
+    initialNotificationPermission,
+  );
+  const [ending, setEnding] = useState<{ record: CoolingRecord; text: string } | null>(null);
+  const [pending, setPending] = useState<{ record: CoolingRecord; changes: EndChanges } | null>(
+    null,
+  );
+  const [ticked, setTicked] = useState<string[]>([]);
+  const now = useDisplayClock();
+
+  /** Records that already rang during this showing of the view. */
+  const alerted = useRef(new Set<string>());
+  const sound = useRef<AlarmSound | null>(null);
+  const wakeLock = useRef<ScreenWakeLock | null>(null);
+
+  useEffect(() => {
+    const alarm = new AlarmSound();
+    const lock = new ScreenWakeLock(setScreenAwake);
+    sound.current = alarm;
+    wakeLock.current = lock;
+    return () => {
+      alarm.stop();
+      lock.release();
+      sound.current = null;
+      wakeLock.current = null;
+    };
+  }, []);
+
+  const playAlarm = useCallback(() => {
+    if (muted) return;
+    sound.current?.play((description) =>
+      toast({ title: 'Erreur audio', description, variant: 'destructive' }),
+    );
+  }, [muted]);
+
+  const stopAlarm = () => sound.current?.stop();
+
+  const running = records.filter(isRunning);
+  const anyRunning = running.length > 0;
+
+  // Timed check: each running cooling rings once in its 115th minute.
+  useEffect(() => {
+    if (!anyRunning) {
+      alerted.current.clear();
+      wakeLock.current?.release();
+      // Nothing left to end: a ringing alarm would have no button to stop it.
+      sound.current?.stop();
+      return;
+    }
+    const timer = setInterval(() => {
+      const at = Date.now();
+      for (const record of timedAlertsDue(records, at, alerted.current)) {
+        sendCoolingNotification(record, minutesBetween(record.startTime, at)).catch(
+          (error: unknown) => console.error(LOG_TAG, 'Notification impossible', error),
+        );
+        void wakeLock.current?.request();
+        playAlarm();
+        alerted.current.add(record.id);
+        toast({
+          title: '⚠️ Alerte Refroidissement',
+          description: `${record.productName} - 5 minutes avant la limite de 2h`,
+          variant: 'destructive',
+        });
+      }
+    }, ALERT_CHECK_MS);
+    return () => clearInterval(timer);
+  }, [records, anyRunning, playAlarm]);
+
+  // Back in the foreground: keep the screen on and ring what is past its 115th minute.
+  useEffect(() => {
+    const onVisibility = () => {
+      if (document.visibilityState !== 'visible') return;
+      const at = Date.now();
+      if (records.some(isRunning)) void wakeLock.current?.request();
+      for (const record of foregroundAlertsDue(records, at, alerted.current)) {
+        void wakeLock.current?.request();
+        playAlarm();
+        alerted.current.add(record.id);
+        toast({
+          title: '⚠️ Alerte de refroidissement',
+          description: `${record.productName} - Limite de temps approchée (${minutesBetween(record.startTime, at)} min)`,
+          variant: 'destructive',
+        });
+      }
+    };
+    document.addEventListener('visibilitychange', onVisibility);
+    return () => document.removeEventListener('visibilitychange', onVisibility);
+  }, [records, playAlarm]);
+
+  const askPermission = () => {
+    askNotificationPermission()
+      .then((answer) => {
+        if (!answer) return;
+        setPermission(answer.state);
+        if (answer.state === 'granted') {
+          toast({
+            title: 'Notifications activées',
+            description: answer.native
+              ? 'Vous recevrez des alertes natives même en mode veille'
+              : 'Vous recevrez des alertes même en mode veille',
+          });
+        } else {
+          toast({
+            title: 'Notifications refusées',
+            description: "Vous ne recevrez que l'alerte sonore",
+            variant: 'destructive',
+          });
+        }
+      })
+      .catch((error: unknown) => console.error(LOG_TAG, 'Permission de notification', error));
+  };
+
+  const setField = (field: keyof CoolingForm) => (value: string) =>
+    setForm((current) => ({ ...current, [field]: value }));
+
+  const handleStart = async () => {
+    if (busy || !canStartCooling(form)) return;
+    // Not awaited: an unanswered permission prompt must not hold the start.
+    if (permission === 'default') askPermission();
+    setBusy(true);
+    try {
+      await haccpStorage.saveCoolingRecord({
+        productName: form.productName,
+        coolingType: form.coolingType,
+        startTemp: roundToTenth(Number(form.startTemp)),
+        status: 'in-progress',
+        operator: form.operator,
+        ...(form.observations ? { observations: form.observations } : {}),
+      });
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors du démarrage du refroidissement', error);
+      showError('Erreur lors du démarrage du refroidissement');
+      return;
+    } finally {
+      setBusy(false);
+    }
+    setForm(EMPTY_COOLING_FORM);
+    toast({
+      title: 'Refroidissement démarré',
+      description: `${form.productName} - Alerte à 1h55 (5 min avant la limite)`,
+    });
+  };
+
+  const openEnd = (record: CoolingRecord) => {
+    stopAlarm();
+    alerted.current.delete(record.id);
+    setEnding({ record, text: endTemperaturePrefill(record.coolingType) });
+  };
+
+  const handleValidateEnd = async () => {
+    if (!ending || busy) return;
+    const typed = Number(ending.text);
+    if (ending.text.trim() === '' || !Number.isFinite(typed)) return;
+    const { record } = ending;
+    const endTime = new Date();
+    const endTemp = roundToTenth(typed);
+    const duration = minutesBetween(record.startTime, endTime);
+    const changes: EndChanges = {
+      endTemp,
+      endTime: endTime.toISOString(),
+      duration,
+      status: coolingEndStatus(record.coolingType, duration, endTemp),
+    };
+    setEnding(null);
+    setBusy(true);
+    try {
+      // The end is stored before any corrective action is asked.
+      await haccpStorage.updateCoolingRecord(record.id, changes);
+    } catch (error) {
+      console.error(LOG_TAG, "Erreur lors de l'enregistrement de la fin", error);
+      showError("Erreur lors de l'enregistrement de la fin du refroidissement");
+      return;
+    } finally {
+      setBusy(false);
+    }
+    alerted.current.delete(record.id);
+    if (changes.status === 'completed') {
+      toast({ title: 'Refroidissement terminé', description: `${record.productName} - Conforme` });
+      void reload();
+      return;
+    }
+    setTicked([]);
+    setPending({ record, changes });
+  };
+
+  const handleSaveActions = async () => {
+    if (!pending || ticked.length === 0 || busy) return;
+    setBusy(true);
+    try {
+      await haccpStorage.updateCoolingRecord(pending.record.id, {
+        ...pending.changes,
+        correctiveActions: ticked,
+      });
+    } catch (error) {
+      console.error(LOG_TAG, "Erreur lors de l'enregistrement des actions correctives", error);
+      showError("Erreur lors de l'enregistrement des actions correctives");
+      return;
+    } finally {
+      setBusy(false);
+    }
+    setPending(null);
+    setTicked([]);
+    toast({
+      title: 'Refroidissement terminé',
+      description: 'Actions correctives enregistrées',
+      variant: 'destructive',
+    });
+    void reload();
+  };
+
+  const handleDelete = async (id: string) => {
+    if (!confirmAction(DELETE_QUESTION)) return;
+    alerted.current.delete(id);
+    try {
+      await haccpStorage.deleteCoolingRecord(id);
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
+      showError('Erreur lors de la suppression');
+      return;
+    }
+    setRecords((current) => current.filter((r) => r.id !== id));
+  };
+
+  const toggleSound = (soundOn: boolean) => {
+    if (!soundOn) stopAlarm();
+    setMuted(!soundOn);
+    toast(
+      soundOn
+        ? { title: 'Son activé', description: 'Les alertes sonores sont réactivées' }
+        : { title: 'Son désactivé', description: 'Les alertes sonores sont désactivées' },
+    );
+  };
+
+  const pendingRecord = pending && { ...pending.record, ...pending.changes };
+
+  return (
+    <div className="mx-auto flex max-w-5xl flex-col gap-6">
+      {anyRunning && (
+        <section
+          aria-label="Refroidissements en cours"
+          className="flex flex-col gap-3 rounded-xl border-2 border-blue-300 bg-blue-50 p-4"
+        >
+          <div className="flex flex-wrap items-center justify-between gap-3">
+            <div className="flex flex-col gap-1">
+              <div className="flex flex-wrap items-center gap-2">
+                <p className="font-semibold text-blue-900">
+                  {running.length} refroidissement(s) en cours
+                </p>
+                {screenAwake && <Badge tone="green">Écran actif</Badge>}
+              </div>
+              <p className="text-sm text-blue-800">
+                Notification + alerte sonore à 1h55 (5 min avant la limite de 2h)
+              </p>
+            </div>
+            <div className="flex items-center gap-3">
+              <label className="flex cursor-pointer items-center gap-2 text-sm font-medium text-slate-800">
+                <Switch checked={!muted} onCheckedChange={toggleSound} />
+                {muted ? '🔇 Sourdine' : '🔊 Son'}
+              </label>
+              <Button variant="outline" size="sm" onClick={playAlarm}>
+                🔔 Tester
+              </Button>
+            </div>
+          </div>
+          <ul className="flex flex-col gap-2">
+            {running.map((record) => {
+              const elapsed = Math.max(0, minutesBetween(record.startTime, now));
+              return (
+                <li
+                  key={record.id}
+                  className="flex flex-wrap items-center justify-between gap-2 rounded-lg bg-white p-3"
+                >
+                  <div className="min-w-0">
+                    <p className="font-semibold break-words text-slate-900">{record.productName}</p>
+                    <p className="text-sm text-slate-600">
+                      Démarré il y a {elapsed} min - Temp. départ: {record.startTemp}°C{' '}
+                      <span className="font-medium text-orange-700">
+                        {alertCountdownText(elapsed)}
+                      </span>
+                    </p>
+                  </div>
+                  <Button size="sm" onClick={() => openEnd(record)}>
+                    Terminer
+                  </Button>
+                </li>
+              );
+            })}
+          </ul>
+        </section>
+      )}
+
+      <ViewHeader
+        title="Contrôles de Refroidissement"
+        subtitle="Surveillance et traçabilité des processus de refroidissement HACCP"
+      />
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Démarrer un Nouveau Refroidissement</CardTitle>
+          <CardDescription>Enregistrer le début d'un processus de refroidissement</CardDescription>
+        </CardHeader>
+        <CardContent>
+          <form
+            className="flex flex-col gap-4"
+            onSubmit={(event) => {
+              event.preventDefault();
+              void handleStart();
+            }}
+          >
+            <div className="grid gap-4 md:grid-cols-2">
+              <Field id="cooling-product" label="Nom du Produit *">
+                <Input
+                  id="cooling-product"
+                  value={form.productName}
+                  placeholder="Ex: Sauce bolognaise"
+                  onChange={(e) => setField('productName')(e.target.value)}
+                />
+              </Field>
+              <Field id="cooling-type" label="Type de Refroidissement *">
+                <Select
+                  id="cooling-type"
+                  value={form.coolingType}
+                  onValueChange={setField('coolingType')}
+                  options={TYPE_OPTIONS}
+                  placeholder="Sélectionner le type"
+                />
+              </Field>
+              <Field id="cooling-start-temp" label="Température de Départ (°C) *">
+                <Input
+                  id="cooling-start-temp"
+                  type="number"
+                  step="0.1"
+                  inputMode="decimal"
+                  value={form.startTemp}
+                  placeholder={form.coolingType === 'hot-to-cold' ? 'Ex: 63' : 'Ex: 5'}
+                  onChange={(e) => setField('startTemp')(e.target.value)}
+                />
+              </Field>
+              <Field id="cooling-operator" label="Opérateur *">
+                <Input
+                  id="cooling-operator"
+                  value={form.operator}
+                  placeholder="Nom de l'opérateur"
+                  onChange={(e) => setField('operator')(e.target.value)}
+                />
+              </Field>
+            </div>
+            <Field id="cooling-observations" label="Observations (optionnel)">
+              <Input
+                id="cooling-observations"
+                value={form.observations}
+                placeholder="Observations particulières..."
+                onChange={(e) => setField('observations')(e.target.value)}
+              />
+            </Field>
+            <div className="rounded-lg border border-blue-200 bg-blue-50 p-3 text-sm text-blue-900">
+              <p className="mb-1 font-semibold">ℹ️ Réglementation HACCP</p>
+              <ul className="list-disc space-y-0.5 pl-5">
+                <li>
+                  <strong>Chaud → Froid:</strong> De +63°C à +10°C en moins de 2 heures
+                </li>
+                <li>
+                  <strong>Frais → Congelé:</strong> Atteindre -24°C en moins de 2 heures
+                </li>
+              </ul>
+            </div>
+            <Button
+              type="submit"
+              disabled={busy || !canStartCooling(form)}
+              className="w-full sm:w-auto sm:self-start"
+            >
+              Démarrer le Refroidissement
+            </Button>
+          </form>
+        </CardContent>
+      </Card>
+
+      {loaded ? (
+        <Card>
+          <CardHeader>
+            <CardTitle>Historique des Refroidissements</CardTitle>
+            <CardDescription>Derniers contrôles de refroidissement effectués</CardDescription>
+          </CardHeader>
+          <CardContent>
+            {records.length === 0 ? (
+              <EmptyState
+                title="Aucun refroidissement enregistré"
+                hint="Démarrez votre premier contrôle de refroidissement ci-dessus."
+              />
+            ) : (
+              <ul className="flex flex-col gap-3">
+                {records.slice(0, RECENT_COOLING_COUNT).map((record) => (
+                  <CoolingCard
+                    key={record.id}
+                    record={record}
+                    onEnd={() => openEnd(record)}
+                    onDelete={() => void handleDelete(record.id)}
+                  />
+                ))}
+              </ul>
+            )}
+          </CardContent>
+        </Card>
+      ) : (
+        <LoadingCard />
+      )}
+
+      <Dialog
+        open={ending !== null}
+        onOpenChange={(open) => {
+          if (!open) setEnding(null);
+        }}
+        title="Température Finale"
+        description={
+          ending ? `Température finale atteinte pour "${ending.record.productName}" (°C):` : ''
+        }
+        footer={
+          <>
+            <Button variant="outline" onClick={() => setEnding(null)}>
+              Annuler
+            </Button>
+            <Button
+              disabled={!ending || ending.text.trim() === '' || busy}
+              onClick={() => void handleValidateEnd()}
+            >
+              Valider
+            </Button>
+          </>
+        }
+      >
+        {ending && (
+          <form
+            onSubmit={(event) => {
+              event.preventDefault();
+              void handleValidateEnd();
+            }}
+          >
+            <Field id="cooling-end-temp" label="Température (°C) *">
+              <Input
+                id="cooling-end-temp"
+                type="number"
+                step="0.1"
+                inputMode="decimal"
+                autoFocus
+                value={ending.text}
+                placeholder={endTemperaturePrefill(ending.record.coolingType)}
+                onChange={(e) => setEnding({ ...ending, text: e.target.value })}
+              />
+            </Field>
+          </form>
+        )}
+      </Dialog>
+
+      <CorrectiveActionsDialog
+        open={pending !== null}
+        onOpenChange={(open) => {
+          if (!open) setPending(null);
+        }}
+        title="Refroidissement Non Conforme - Actions Correctives"
+        description="Le refroidissement n'a pas respecté les normes HACCP. Sélectionnez les actions correctives mises en place :"
+        summary={
+          pendingRecord && (
+            <>
+              <p className="font-semibold">
+                {pendingRecord.productName}: {pendingRecord.startTemp}°C → {pendingRecord.endTemp}
+                °C
+              </p>
+              <p>Durée: {pendingRecord.duration} minutes</p>
+              <p>Opérateur: {pendingRecord.operator}</p>
+            </>
+          )
+        }
+        actions={COOLING_CORRECTIVE_ACTIONS}
+        selected={ticked}
+        onSelectedChange={setTicked}
+        onSave={() => void handleSaveActions()}
+        saving={busy}
+      />
+    </div>
+  );
+}
+
+interface CoolingCardProps {
+  record: CoolingRecord;
+  onEnd: () => void;
+  onDelete: () => void;
+}
+
+function CoolingCard({ record, onEnd, onDelete }: CoolingCardProps) {
+  const badge = coolingBadge(record.status);
+  const actions = record.correctiveActions ?? [];
+  return (
+    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
+      <div className="flex items-start justify-between gap-3">
+        <div className="flex min-w-0 flex-col gap-1">
+          <p className="font-semibold break-words text-slate-900">{record.productName}</p>
+          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
+            <span>{coolingTypeShort(record.coolingType)}</span>
+            <Badge tone={badge.tone}>{badge.label}</Badge>
+          </div>
+        </div>
+        <div className="flex shrink-0 items-center gap-1">
+          {!record.endTime && (
+            <Button size="sm" onClick={onEnd}>
+              Terminer
+            </Button>
+          )}
+          <DeleteButton onClick={onDelete} />
+        </div>
+      </div>
+      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+        <DetailItem term="Début:">{formatDayMonthTime(record.startTime)}</DetailItem>
+        <DetailItem term="Fin:">
+          {record.endTime ? formatDayMonthTime(record.endTime) : 'En cours'}
+        </DetailItem>
+        <DetailItem term="Temp. Départ:">{record.startTemp}°C</DetailItem>
+        <DetailItem term="Temp. Arrivée:">
+          {record.endTemp === undefined || record.endTemp === null ? '-' : `${record.endTemp}°C`}
+        </DetailItem>
+        <DetailItem term="Durée:">{formatCoolingDuration(record.duration)}</DetailItem>
+        <DetailItem term="Opérateur:">{record.operator}</DetailItem>
+      </dl>
+      {record.observations && (
+        <div className="rounded-md bg-slate-50 p-2 text-sm text-slate-700">
+          <span className="font-medium">Observations:</span> {record.observations}
+        </div>
+      )}
+      {actions.length > 0 && (
+        <div className="flex flex-col gap-1 text-sm">
+          <span className="font-medium text-slate-700">Actions correctives:</span>
+          <ul className="flex flex-wrap gap-1.5" aria-label="Actions correctives">
+            {actions.map((action) => (
+              <li key={action}>
+                <Badge tone="amber" className="whitespace-normal">
+                  {action}
+                </Badge>
+              </li>
+            ))}
+          </ul>
+        </div>
+      )}
+    </li>
+  );
+}

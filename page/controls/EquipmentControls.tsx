@@ -1,0 +1,386 @@
+import { useState } from 'react';
+import { haccpStorage } from '@/storage';
+import type { Equipment, TemperatureRecord } from '@/storage/types';
+import { formatDayMonthTime } from '@/shell/formatters';
+import { toast } from '@/shell/toast';
+import {
+  Badge,
+  Button,
+  Card,
+  CardContent,
+  CardDescription,
+  CardHeader,
+  CardTitle,
+  confirmAction,
+  Input,
+  Select,
+  showMessage,
+  Textarea,
+} from '@/shell/ui';
+import {
+  DeleteButton,
+  DetailItem,
+  EmptyState,
+  Field,
+  LoadingCard,
+  ViewHeader,
+} from './ControlParts';
+import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
+import { TEMPERATURE_CORRECTIVE_ACTIONS } from './correctiveActions';
+import {
+  canRecordReading,
+  EMPTY_TEMPERATURE_FORM,
+  EQUIPMENT_TYPE_LABELS,
+  parseReading,
+  RECENT_TEMPERATURE_COUNT,
+  recordObservations,
+  selectableEquipment,
+  temperatureBadge,
+  temperatureStatus,
+  temperatureToastDescription,
+  type TemperatureForm,
+} from './temperatureRules';
+import { useStoredList } from './useStoredList';
+
+const LOG_TAG = 'EquipmentControls';
+const EQUIPMENT_EVENTS = ['haccp-equipments-changed'] as const;
+const RECORD_EVENTS = ['haccp-temperature-records-changed'] as const;
+const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+const NO_EQUIPMENT = 'Aucun équipement de température configuré';
+
+type TemperatureDraft = Omit<TemperatureRecord, 'id' | 'timestamp'>;
+
+const readEquipment = () => haccpStorage.getEquipments();
+const readRecords = () => haccpStorage.getTemperatureRecords();
+
+function equipmentLabel(e: Equipment): string {
+  return `${e.emoji ? `${e.emoji} ` : ''}${e.name} (${e.minTemp}°C à ${e.maxTemp}°C)`;
+}
+
+/** Temperature readings of cold rooms, refrigerators, freezers and hot-holding units. */
+export function EquipmentControls() {
+  const equipmentList = useStoredList<Equipment>(readEquipment, LOG_TAG, EQUIPMENT_EVENTS);
+  const recordList = useStoredList<TemperatureRecord>(readRecords, LOG_TAG, RECORD_EVENTS);
+  const [form, setForm] = useState<TemperatureForm>(EMPTY_TEMPERATURE_FORM);
+  const [pending, setPending] = useState<TemperatureDraft | null>(null);
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const [ticked, setTicked] = useState<string[]>([]);
+  const [saving, setSaving] = useState(false);
+
+  const selectable = selectableEquipment(equipmentList.records);
+  const loaded = equipmentList.loaded && recordList.loaded;
+
+  const setField = (field: keyof TemperatureForm) => (value: string) =>
+    setForm((current) => ({ ...current, [field]: value }));
+
+  /** Stores the reading; the list follows through the change event. */
+  const save = async (draft: TemperatureDraft) => {
+    setSaving(true);
+    try {
+      const stored = await haccpStorage.saveTemperatureRecord(draft);
+      setForm(EMPTY_TEMPERATURE_FORM);
+      setTicked([]);
+      setDialogOpen(false);
+      setPending(null);
+      toast({
+        title: '✅ Contrôle effectué',
+        description: temperatureToastDescription(
+          stored.equipmentName ?? draft.equipmentName ?? '',
+          stored.temperature,
+          stored.status,
+        ),
+        duration: 3000,
+      });
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la sauvegarde', error);
+      toast({
+        title: '❌ Erreur',
+        description: 'Erreur lors de la sauvegarde',
+        variant: 'destructive',
+        duration: 3000,
+      });
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const handleRecord = () => {
+    if (saving || !canRecordReading(form, selectable.length)) return;
+    const equipment = equipmentList.records.find((e) => e.id === form.equipmentId);
+    const temperature = parseReading(form.temperature);
+    if (!equipment || temperature === null) return;
+    const draft: TemperatureDraft = {
+      equipmentId: equipment.id,
+      equipmentName: equipment.name,
+      temperature,
+      operator: form.operator,
+      status: temperatureStatus(temperature, equipment),
+      ...(form.observations ? { observations: form.observations } : {}),
+    };
+    if (draft.status === 'alert') {
+      setPending(draft);
+      setTicked([]);
+      setDialogOpen(true);
+      return;
+    }
+    void save(draft);
+  };
+
+  const handleSaveWithActions = () => {
+    if (!pending || ticked.length === 0 || saving) return;
+    void save({ ...pending, correctiveActions: ticked });
+  };
+
+  const handleDelete = async (id: string) => {
+    if (!confirmAction(DELETE_QUESTION)) return;
+    try {
+      await haccpStorage.deleteTemperatureRecord(id);
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
+      showMessage('❌ Erreur lors de la suppression');
+      return;
+    }
+    recordList.setRecords((current) => current.filter((r) => r.id !== id));
+  };
+
+  if (!loaded) {
+    return (
+      <div className="mx-auto flex max-w-5xl flex-col gap-6">
+        <LoadingCard
+          title="Chargement des équipements..."
+          detail="Initialisation du système de stockage..."
+        />
+      </div>
+    );
+  }
+
+  const equipmentOptions =
+    selectable.length > 0
+      ? selectable.map((e) => ({ value: e.id, label: equipmentLabel(e) }))
+      : [{ value: 'none', label: NO_EQUIPMENT, disabled: true }];
+
+  return (
+    <div className="mx-auto flex max-w-5xl flex-col gap-6">
+      <div className="hidden md:block">
+        <ViewHeader
+          title="Contrôles de Température"
+          subtitle="Surveillance et enregistrement des températures des équipements"
+        />
+      </div>
+      <div className="md:hidden">
+        <ViewHeader title="Températures" subtitle="Contrôles des équipements" />
+      </div>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Nouveau Contrôle de Température</CardTitle>
+          <CardDescription>Enregistrer une nouvelle mesure de température</CardDescription>
+        </CardHeader>
+        <CardContent>
+          <form
+            className="flex flex-col gap-4"
+            onSubmit={(event) => {
+              event.preventDefault();
+              handleRecord();
+            }}
+          >
+            <div className="grid gap-4 md:grid-cols-3">
+              <Field id="temperature-equipment" label="Équipement *">
+                <Select
+                  id="temperature-equipment"
+                  value={form.equipmentId}
+                  onValueChange={setField('equipmentId')}
+                  options={equipmentOptions}
+                  placeholder="Sélectionner un équipement"
+                />
+                {selectable.length === 0 && (
+                  <p className="text-sm text-slate-500">
+                    Aucun équipement de température configuré. Allez dans{' '}
+                    <strong>Admin → Équipements</strong> pour ajouter des équipements de type Froid,
+                    Congélation ou Chaud.
+                  </p>
+                )}
+              </Field>
+              <Field id="temperature-value" label="Température (°C) *">
+                <Input
+                  id="temperature-value"
+                  type="number"
+                  step="0.1"
+                  inputMode="decimal"
+                  value={form.temperature}
+                  placeholder="Ex: 3.5"
+                  onChange={(e) => setField('temperature')(e.target.value)}
+                />
+              </Field>
+              <Field id="temperature-operator" label="Opérateur *">
+                <Input
+                  id="temperature-operator"
+                  value={form.operator}
+                  placeholder="Nom de l'opérateur"
+                  onChange={(e) => setField('operator')(e.target.value)}
+                />
+              </Field>
+            </div>
+            <Field id="temperature-observations" label="Observations (optionnel)">
+              <Textarea
+                id="temperature-observations"
+                rows={2}
+                value={form.observations}
+                placeholder="Observations particulières..."
+                onChange={(e) => setField('observations')(e.target.value)}
+              />
+            </Field>
+            <Button
+              type="submit"
+              disabled={saving || !canRecordReading(form, selectable.length)}
+              className="w-full sm:w-auto sm:self-start"
+            >
+              Enregistrer la mesure
+            </Button>
+          </form>
+        </CardContent>
+      </Card>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Derniers Contrôles de Température</CardTitle>
+          <CardDescription>Dernières mesures de température effectuées</CardDescription>
+        </CardHeader>
+        <CardContent>
+          {recordList.records.length === 0 ? (
+            <EmptyState
+              title="Aucun contrôle enregistré"
+              hint="Ajoutez votre premier contrôle de température ci-dessus."
+            />
+          ) : (
+            <ul className="flex flex-col gap-3">
+              {recordList.records.slice(0, RECENT_TEMPERATURE_COUNT).map((record) => (
+                <TemperatureCard
+                  key={record.id}
+                  record={record}
+                  onDelete={() => void handleDelete(record.id)}
+                />
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Équipements de Température ({selectable.length})</CardTitle>
+        </CardHeader>
+        <CardContent>
+          {selectable.length === 0 ? (
+            <EmptyState
+              title="Aucun équipement de température configuré."
+              hint={
+                <>
+                  Allez dans l'onglet <strong>Admin → Équipements</strong> pour ajouter des
+                  équipements.
+                </>
+              }
+            />
+          ) : (
+            <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
+              {selectable.map((e) => (
+                <li
+                  key={e.id}
+                  className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4"
+                >
+                  <div className="flex items-start justify-between gap-2">
+                    <p className="min-w-0 font-semibold break-words text-slate-900">
+                      {e.emoji ? `${e.emoji} ` : ''}
+                      {e.name}
+                    </p>
+                    <Badge tone="green">Actif</Badge>
+                  </div>
+                  <p className="text-sm text-slate-600">Zone: {e.zone}</p>
+                  <p className="text-sm text-slate-600">
+                    Plage: {e.minTemp}°C à {e.maxTemp}°C
+                  </p>
+                  <p className="text-sm text-slate-600">Type: {EQUIPMENT_TYPE_LABELS[e.type]}</p>
+                </li>
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+
+      <CorrectiveActionsDialog
+        open={dialogOpen}
+        onOpenChange={setDialogOpen}
+        title="Température Non Conforme - Actions Correctives"
+        description="La température mesurée est hors des limites acceptables. Sélectionnez les actions correctives mises en place :"
+        summary={
+          pending && (
+            <>
+              <p className="font-semibold">
+                {pending.equipmentName}: {pending.temperature}°C
+              </p>
+              <p>Opérateur: {pending.operator}</p>
+            </>
+          )
+        }
+        actions={TEMPERATURE_CORRECTIVE_ACTIONS}
+        selected={ticked}
+        onSelectedChange={setTicked}
+        onSave={handleSaveWithActions}
+        saving={saving}
+      />
+    </div>
+  );
+}
+
+function TemperatureCard({
+  record,
+  onDelete,
+}: {
+  record: TemperatureRecord;
+  onDelete: () => void;
+}) {
+  const badge = temperatureBadge(record.status);
+  const observations = recordObservations(record);
+  const actions = record.correctiveActions ?? [];
+  return (
+    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
+      <div className="flex items-start justify-between gap-3">
+        <div className="flex min-w-0 flex-col gap-1">
+          <p className="font-semibold break-words text-slate-900">{record.equipmentName}</p>
+          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
+            <span>{formatDayMonthTime(record.timestamp)}</span>
+            <Badge tone={badge.tone}>{badge.label}</Badge>
+          </div>
+        </div>
+        <DeleteButton onClick={onDelete} />
+      </div>
+      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+        <DetailItem term="Température:">
+          <span className={record.status === 'alert' ? 'font-semibold text-red-700' : undefined}>
+            {record.temperature}°C
+          </span>
+        </DetailItem>
+        <DetailItem term="Opérateur:">{record.operator}</DetailItem>
+      </dl>
+      {observations && (
+        <div className="rounded-md bg-slate-50 p-2 text-sm text-slate-700">
+          <span className="font-medium">📝 Observations:</span> {observations}
+        </div>
+      )}
+      {actions.length > 0 && (
+        <div className="flex flex-col gap-1 text-sm">
+          <span className="font-medium text-slate-700">Actions correctives:</span>
+          <ul className="flex flex-wrap gap-1.5" aria-label="Actions correctives">
+            {actions.map((action) => (
+              <li key={action}>
+                <Badge tone="amber" className="whitespace-normal">
+                  {action}
+                </Badge>
+              </li>
+            ))}
+          </ul>
+        </div>
+      )}
+    </li>
+  );
+}

@@ -1,0 +1,524 @@
+import { useEffect, useState } from 'react';
+import { haccpStorage } from '@/storage';
+import type { Fryer, OilRecord } from '@/storage/types';
+import { formatDayMonthTime } from '@/shell/formatters';
+import { toast } from '@/shell/toast';
+import {
+  Badge,
+  Button,
+  Card,
+  CardContent,
+  CardDescription,
+  CardHeader,
+  CardTitle,
+  Checkbox,
+  cn,
+  confirmAction,
+  Dialog,
+  Input,
+  Label,
+  Select,
+  Textarea,
+} from '@/shell/ui';
+import {
+  DeleteButton,
+  DetailItem,
+  EmptyState,
+  Field,
+  LoadingCard,
+  ViewHeader,
+} from './ControlParts';
+import {
+  canRecordOilCheck,
+  chooseOilAction,
+  EMPTY_OIL_FORM,
+  gradeOil,
+  hasUnsavedInput,
+  OIL_ACTIONS,
+  OIL_LEAVE_TEXT,
+  OIL_UNSAVED_CLEAR_MS,
+  oilActionRequired,
+  oilActionShort,
+  oilGradeBadge,
+  oilGradeLabel,
+  oilMethodLabel,
+  oilThresholdText,
+  RECENT_OIL_COUNT,
+  type OilAction,
+  type OilForm,
+  type OilMethod,
+  type VisualStatus,
+} from './oilRules';
+import { useStoredList } from './useStoredList';
+
+const LOG_TAG = 'OilControl';
+const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+
+const METHOD_OPTIONS = [
+  { value: 'visual', label: 'Contrôle visuel' },
+  { value: 'digital', label: 'Testeur digital' },
+  { value: 'strips', label: 'Bandelettes' },
+];
+
+const VISUAL_OPTIONS = [
+  { value: 'visual-ok', label: '🟢 Conforme (Huile propre et claire)' },
+  { value: 'visual-alert', label: '🔴 Non conforme (Huile usée, sombre, mousse ou odeur)' },
+];
+
+const readFryers = () => haccpStorage.getFryers();
+const readOilRecords = () => haccpStorage.getOilRecords();
+
+function fryerLabel(f: Fryer): string {
+  return `${f.emoji ? `${f.emoji} ` : ''}${f.name} (${f.oilCapacity}L - ${f.zone})`;
+}
+
+function failure(title: string, description: string) {
+  toast({ title, description, variant: 'destructive', duration: 3000 });
+}
+
+/**
+ * Unsaved-input flag of the form. It is dropped every 30 seconds, when the
+ * page is hidden and when the window closes, so the banner only reflects
+ * recent typing; on closing, the web view is asked to confirm the leave.
+ */
+function useUnsavedFlag() {
+  const [unsaved, setUnsaved] = useState(false);
+
+  useEffect(() => {
+    const timer = setInterval(() => setUnsaved(false), OIL_UNSAVED_CLEAR_MS);
+    return () => clearInterval(timer);
+  }, []);
+
+  useEffect(() => {
+    if (!unsaved) return;
+    const onVisibility = () => {
+      if (document.visibilityState === 'hidden') setUnsaved(false);
+    };
+    const onBeforeUnload = (event: BeforeUnloadEvent) => {
+      setUnsaved(false);
+      event.preventDefault();
+      // Older engines only ask when returnValue is set.
+      event.returnValue = OIL_LEAVE_TEXT;
+      return OIL_LEAVE_TEXT;
+    };
+    document.addEventListener('visibilitychange', onVisibility);
+    window.addEventListener('beforeunload', onBeforeUnload);
+    return () => {
+      document.removeEventListener('visibilitychange', onVisibility);
+      window.removeEventListener('beforeunload', onBeforeUnload);
+    };
+  }, [unsaved]);
+
+  return [unsaved, setUnsaved] as const;
+}
+
+/** Frying-oil quality checks: visual, digital tester or test strips. */
+export function OilControl() {
+  const fryerList = useStoredList<Fryer>(readFryers, LOG_TAG);
+  const recordList = useStoredList<OilRecord>(readOilRecords, LOG_TAG);
+  const [form, setForm] = useState<OilForm>(EMPTY_OIL_FORM);
+  const [pending, setPending] = useState<OilRecord | null>(null);
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const [action, setAction] = useState<OilAction | ''>('');
+  const [saving, setSaving] = useState(false);
+  const [unsaved, setUnsaved] = useUnsavedFlag();
+
+  const fryers = fryerList.records;
+  const activeFryers = fryers.filter((f) => f.isActive);
+  const loaded = fryerList.loaded && recordList.loaded;
+
+  /** Typed input: fryer, TPM, operator and observations mark the form as unsaved. */
+  const typeInto = (field: 'fryerId' | 'tpm' | 'operator' | 'observations') => (value: string) => {
+    const next = { ...form, [field]: value };
+    setForm(next);
+    if (hasUnsavedInput(next)) setUnsaved(true);
+  };
+
+  const chooseMethod = (method: string) =>
+    setForm((current) => ({ ...current, method: method as OilMethod, tpm: '' }));
+
+  const save = async (record: OilRecord) => {
+    setSaving(true);
+    try {
+      await haccpStorage.saveOilRecord(record);
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la sauvegarde', error);
+      failure('❌ Erreur', 'Erreur lors de la sauvegarde');
+      return;
+    } finally {
+      setSaving(false);
+    }
+    void recordList.reload();
+    setForm(EMPTY_OIL_FORM);
+    setAction('');
+    setDialogOpen(false);
+    setPending(null);
+    setUnsaved(false);
+    toast({
+      title: '✅ Contrôle effectué',
+      description: `${record.fryerName} - ${oilGradeLabel(record.status)}`,
+      duration: 3000,
+    });
+  };
+
+  const handleRecord = () => {
+    if (saving) return;
+    if (!form.fryerId || !form.operator.trim()) {
+      failure('❌ Champs manquants', 'Veuillez remplir tous les champs obligatoires');
+      return;
+    }
+    const tpm = form.method === 'visual' ? undefined : Number(form.tpm);
+    if (tpm !== undefined && (form.tpm.trim() === '' || !Number.isFinite(tpm))) {
+      failure(
+        '❌ Valeur TPM manquante',
+        'Veuillez saisir la valeur TPM pour cette méthode de contrôle',
+      );
+      return;
+    }
+    const fryer = fryers.find((f) => f.id === form.fryerId);
+    if (!fryer) {
+      failure('❌ Erreur', 'Friteuse non trouvée');
+      return;
+    }
+    const now = new Date();
+    const status = gradeOil(form.method, tpm, form.visualStatus);
+    const record: OilRecord = {
+      id: `oil_${now.getTime()}`,
+      timestamp: now.toISOString(),
+      fryerId: fryer.id,
+      fryerName: fryer.name,
+      method: form.method,
+      ...(tpm !== undefined ? { tpm } : {}),
+      operator: form.operator,
+      status,
+      ...(form.observations ? { observations: form.observations } : {}),
+      actionTaken: '',
+    };
+    if (oilActionRequired(status, tpm)) {
+      setPending(record);
+      setAction('');
+      setDialogOpen(true);
+      return;
+    }
+    void save(record);
+  };
+
+  const handleSaveWithAction = () => {
+    if (!pending || !action || saving) return;
+    void save({ ...pending, actionTaken: action });
+  };
+
+  const handleDelete = async (id: string) => {
+    if (!confirmAction(DELETE_QUESTION)) return;
+    try {
+      await haccpStorage.deleteOilRecord(id);
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
+      failure('❌ Erreur', 'Erreur lors de la suppression');
+      return;
+    }
+    void recordList.reload();
+  };
+
+  if (!loaded) {
+    return (
+      <div className="mx-auto flex max-w-5xl flex-col gap-6">
+        <LoadingCard
+          title="Chargement des données..."
+          detail="Initialisation du système de stockage..."
+        />
+      </div>
+    );
+  }
+
+  const fryerOptions =
+    activeFryers.length > 0
+      ? activeFryers.map((f) => ({ value: f.id, label: fryerLabel(f) }))
+      : [{ value: 'none', label: 'Aucune friteuse configurée', disabled: true }];
+
+  return (
+    <div className="mx-auto flex max-w-5xl flex-col gap-6">
+      <div className="hidden md:block">
+        <ViewHeader
+          title="Contrôles Huile de Friture"
+          subtitle="Surveillance et enregistrement de la qualité de l'huile (TPM)"
+        />
+      </div>
+      <div className="md:hidden">
+        <ViewHeader title="Huile de Friture" subtitle="Contrôles qualité (TPM)" />
+      </div>
+
+      {unsaved && (
+        <div
+          role="status"
+          className="flex items-center gap-2 rounded-lg border border-amber-300 bg-amber-50 px-4 py-2 text-sm font-medium text-amber-900"
+        >
+          <span className="size-2.5 animate-pulse rounded-full bg-amber-500" aria-hidden="true" />
+          Modifications non sauvegardées
+        </div>
+      )}
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Nouveau Contrôle Huile</CardTitle>
+          <CardDescription>Enregistrer un nouveau contrôle de qualité de l'huile</CardDescription>
+        </CardHeader>
+        <CardContent>
+          <form
+            className="flex flex-col gap-4"
+            onSubmit={(event) => {
+              event.preventDefault();
+              handleRecord();
+            }}
+          >
+            <div className="grid gap-4 md:grid-cols-2">
+              <Field id="oil-fryer" label="Friteuse *">
+                <Select
+                  id="oil-fryer"
+                  value={form.fryerId}
+                  onValueChange={typeInto('fryerId')}
+                  options={fryerOptions}
+                  placeholder="Sélectionner une friteuse"
+                />
+                {activeFryers.length === 0 && (
+                  <p className="text-sm text-slate-500">
+                    Aucune friteuse configurée. Allez dans <strong>Admin → Friteuses</strong> pour
+                    ajouter des friteuses.
+                  </p>
+                )}
+              </Field>
+              <Field id="oil-method" label="Méthode de contrôle *">
+                <Select
+                  id="oil-method"
+                  value={form.method}
+                  onValueChange={chooseMethod}
+                  options={METHOD_OPTIONS}
+                />
+              </Field>
+              {form.method === 'visual' ? (
+                <Field id="oil-visual" label="État de l'huile (Visuel) *" className="md:col-span-2">
+                  <Select
+                    id="oil-visual"
+                    value={form.visualStatus}
+                    onValueChange={(value) =>
+                      setForm((current) => ({ ...current, visualStatus: value as VisualStatus }))
+                    }
+                    options={VISUAL_OPTIONS}
+                  />
+                </Field>
+              ) : (
+                <Field
+                  id="oil-tpm"
+                  label="Valeur TPM (Total Polar Materials) *"
+                  className="md:col-span-2"
+                >
+                  <Input
+                    id="oil-tpm"
+                    type="number"
+                    step="0.1"
+                    inputMode="decimal"
+                    value={form.tpm}
+                    placeholder="Ex: 18.5"
+                    onChange={(e) => typeInto('tpm')(e.target.value)}
+                  />
+                  <p className="text-sm text-slate-500">
+                    {oilThresholdText(form.method)}
+                    <br />
+                    <strong>Action corrective requise si TPM &gt; 24</strong>
+                  </p>
+                </Field>
+              )}
+              <Field id="oil-operator" label="Opérateur *" className="md:col-span-2">
+                <Input
+                  id="oil-operator"
+                  value={form.operator}
+                  placeholder="Nom de l'opérateur"
+                  onChange={(e) => typeInto('operator')(e.target.value)}
+                />
+              </Field>
+            </div>
+            <Field id="oil-observations" label="Observations (optionnel)">
+              <Textarea
+                id="oil-observations"
+                rows={2}
+                value={form.observations}
+                placeholder="Observations particulières..."
+                onChange={(e) => typeInto('observations')(e.target.value)}
+              />
+            </Field>
+            <Button
+              type="submit"
+              disabled={saving || !canRecordOilCheck(form, activeFryers.length)}
+              className="w-full sm:w-auto sm:self-start"
+            >
+              Enregistrer le contrôle
+            </Button>
+          </form>
+        </CardContent>
+      </Card>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Derniers Contrôles Huile</CardTitle>
+          <CardDescription>Derniers contrôles de qualité de l'huile effectués</CardDescription>
+        </CardHeader>
+        <CardContent>
+          {recordList.records.length === 0 ? (
+            <EmptyState
+              title="Aucun contrôle enregistré"
+              hint="Ajoutez votre premier contrôle d'huile ci-dessus."
+            />
+          ) : (
+            <ul className="flex flex-col gap-3">
+              {recordList.records.slice(0, RECENT_OIL_COUNT).map((record) => (
+                <OilCard
+                  key={record.id}
+                  record={record}
+                  onDelete={() => void handleDelete(record.id)}
+                />
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Friteuses Configurées ({activeFryers.length})</CardTitle>
+          <CardDescription>Liste des friteuses actives dans le système</CardDescription>
+        </CardHeader>
+        <CardContent>
+          {fryers.length === 0 ? (
+            <EmptyState
+              title="Aucune friteuse trouvée dans le storage."
+              hint={
+                <>
+                  Allez dans l'onglet <strong>Admin → Friteuses</strong> pour ajouter des friteuses.
+                </>
+              }
+            />
+          ) : activeFryers.length === 0 ? (
+            <EmptyState
+              title={`${fryers.length} friteuses trouvées mais aucune n'est active.`}
+              hint={
+                <>
+                  Vérifiez le statut des friteuses dans <strong>Admin → Friteuses</strong>.
+                </>
+              }
+            />
+          ) : (
+            <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
+              {activeFryers.map((f) => (
+                <li
+                  key={f.id}
+                  className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4"
+                >
+                  <div className="flex items-start justify-between gap-2">
+                    <p className="min-w-0 font-semibold break-words text-slate-900">
+                      {f.emoji ? `${f.emoji} ` : ''}
+                      {f.name}
+                    </p>
+                    <Badge tone="green">Actif</Badge>
+                  </div>
+                  <p className="text-sm text-slate-600">Zone: {f.zone}</p>
+                  <p className="text-sm text-slate-600">Capacité: {f.oilCapacity}L</p>
+                  <p className="text-sm text-slate-600">Temp. max: {f.maxOilTemp}°C</p>
+                </li>
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+
+      <Dialog
+        open={dialogOpen}
+        onOpenChange={setDialogOpen}
+        title="Huile Non Conforme - Action Corrective"
+        description="La qualité de l'huile nécessite une action corrective (TPM > 24). Sélectionnez l'action menée :"
+        footer={
+          <>
+            <Button variant="outline" onClick={() => setDialogOpen(false)}>
+              Annuler
+            </Button>
+            <Button
+              variant="destructive"
+              disabled={!action || saving}
+              onClick={handleSaveWithAction}
+            >
+              Enregistrer
+            </Button>
+          </>
+        }
+      >
+        {pending && (
+          <div className="flex flex-col gap-4">
+            <div className="rounded-lg border border-red-200 bg-red-50 p-3 text-sm text-red-800">
+              <p className="font-semibold">
+                {pending.fryerName}: {oilGradeLabel(pending.status)}
+              </p>
+              <p>Opérateur: {pending.operator}</p>
+              {pending.tpm !== undefined && <p>TPM: {pending.tpm}% (Action requise)</p>}
+            </div>
+            <fieldset className="flex flex-col gap-3">
+              <legend className="mb-2 text-sm font-medium text-slate-700">
+                Action corrective menée :
+              </legend>
+              {OIL_ACTIONS.map((option) => {
+                const id = `oil-action-${option.value}`;
+                return (
+                  <div key={option.value} className="flex items-start gap-3">
+                    <Checkbox
+                      id={id}
+                      checked={action === option.value}
+                      onCheckedChange={(checked) =>
+                        setAction((current) => chooseOilAction(current, option.value, checked))
+                      }
+                      className="mt-0.5"
+                    />
+                    <Label htmlFor={id} className="cursor-pointer leading-snug font-normal">
+                      {option.text}
+                    </Label>
+                  </div>
+                );
+              })}
+            </fieldset>
+          </div>
+        )}
+      </Dialog>
+    </div>
+  );
+}
+
+function OilCard({ record, onDelete }: { record: OilRecord; onDelete: () => void }) {
+  const badge = oilGradeBadge(record.status);
+  return (
+    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
+      <div className="flex items-start justify-between gap-3">
+        <div className="flex min-w-0 flex-col gap-1">
+          <p className="font-semibold break-words text-slate-900">{record.fryerName}</p>
+          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
+            <span>{formatDayMonthTime(record.timestamp)}</span>
+            <Badge
+              tone={badge.tone}
+              className={cn(badge.strong && 'border-green-700 bg-green-700 text-white')}
+            >
+              {badge.label}
+            </Badge>
+          </div>
+        </div>
+        <DeleteButton onClick={onDelete} />
+      </div>
+      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+        <DetailItem term="Méthode:">{oilMethodLabel(record.method)}</DetailItem>
+        <DetailItem term="TPM:">{record.tpm ?? '-'}</DetailItem>
+        <DetailItem term="Opérateur:">{record.operator}</DetailItem>
+        <DetailItem term="Action:">{oilActionShort(record.actionTaken)}</DetailItem>
+      </dl>
+      {record.observations && (
+        <div className="rounded-md bg-slate-50 p-2 text-sm text-slate-700">
+          <span className="font-medium">📝 Observations:</span> {record.observations}
+        </div>
+      )}
+    </li>
+  );
+}

@@ -1,25 +1,13 @@
 // What makes a cooling alarm reach the cook: a looping sound with vibration,
 // a system notification and a screen kept awake. Every piece is optional on a
 // given device; a missing or failing one never blocks the others.
+import type { HostNotificationService } from '@/storage/hostBridge';
 import type { CoolingRecord } from '@/storage/types';
 
 export const ALARM_SOUND_URL = '/sounds/cooling-alarm.wav';
 export const VIBRATION_PATTERN = [200, 100, 200, 100, 200];
 export const NOTIFICATION_TITLE = '⚠️ Alerte Refroidissement HACCP';
 const NOTIFICATION_ICON = '/images/logo.png';
-
-/** Notification service the desktop host may offer on window.__OSTREL_HOST__. */
-export interface HostNotificationService {
-  isPermissionGranted(): Promise<boolean>;
-  requestPermission(): Promise<string>;
-  sendNotification(options: { title: string; body: string }): void;
-}
-
-declare module '@/storage/hostBridge' {
-  interface OstrelHost {
-    notification?: HostNotificationService;
-  }
-}
 
 function hostNotifications(): HostNotificationService | undefined {
   return typeof window === 'undefined' ? undefined : window.__OSTREL_HOST__?.notification;

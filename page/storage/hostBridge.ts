@@ -5,6 +5,15 @@
 export interface OstrelHost {
   /** One call by command name with named arguments; rejects with an error text. */
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
+  /** System notifications, when the host offers them (the cooling alarm uses them). */
+  notification?: HostNotificationService;
+}
+
+export interface HostNotificationService {
+  isPermissionGranted(): Promise<boolean>;
+  /** Answers "granted" or another word. */
+  requestPermission(): Promise<string>;
+  sendNotification(options: { title: string; body: string }): void;
 }
 
 declare global {

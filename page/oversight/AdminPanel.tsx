@@ -1,0 +1,120 @@
+import { useCallback, useEffect, useState, type ReactNode } from 'react';
+import { Database, Droplet, Settings, SprayCan, Thermometer, Truck } from 'lucide-react';
+import {
+  haccpStorage,
+  type CleaningTask,
+  type Equipment,
+  type Fryer,
+  type Supplier,
+} from '@/storage';
+import { SectionPlaceholder, Tabs, TabsContent, TabsList, TabsTrigger } from '@/shell/ui';
+import { CleaningTasksTab } from './admin/CleaningTasksTab';
+import { EquipmentTab } from './admin/EquipmentTab';
+import { FryersTab } from './admin/FryersTab';
+import { SuppliersTab } from './suppliers/SuppliersTab';
+
+export interface AdminLists {
+  equipments: Equipment[];
+  tasks: CleaningTask[];
+  suppliers: Supplier[];
+  fryers: Fryer[];
+}
+
+const EMPTY_LISTS: AdminLists = { equipments: [], tasks: [], suppliers: [], fryers: [] };
+
+/** Reads the four lists in turn; if any read fails, all four are shown empty. */
+async function readAdminLists(): Promise<AdminLists> {
+  try {
+    const equipments = await haccpStorage.getAllEquipments();
+    const tasks = await haccpStorage.getAllCleaningTasks();
+    const suppliers = await haccpStorage.getAllSuppliers();
+    const fryers = await haccpStorage.getAllFryers();
+    return { equipments, tasks, suppliers, fryers };
+  } catch (error) {
+    console.error('AdminPanel', error);
+    return EMPTY_LISTS;
+  }
+}
+
+type ListSetter<K extends keyof AdminLists> = (
+  update: AdminLists[K] | ((items: AdminLists[K]) => AdminLists[K]),
+) => void;
+
+function useAdminLists() {
+  const [lists, setLists] = useState<AdminLists>(EMPTY_LISTS);
+
+  const reloadAll = useCallback(async () => setLists(await readAdminLists()), []);
+
+  useEffect(() => {
+    let open = true;
+    void readAdminLists().then((next) => open && setLists(next));
+    return () => {
+      open = false;
+    };
+  }, []);
+
+  const setterFor = useCallback(
+    <K extends keyof AdminLists>(key: K): ListSetter<K> =>
+      (update) =>
+        setLists((current) => ({
+          ...current,
+          [key]: typeof update === 'function' ? update(current[key]) : update,
+        })),
+    [],
+  );
+
+  return { lists, reloadAll, setterFor };
+}
+
+interface TabDefinition {
+  value: string;
+  label: string;
+  icon: typeof Settings;
+}
+
+const TABS: readonly TabDefinition[] = [
+  { value: 'settings', label: 'Paramètres', icon: Settings },
+  { value: 'equipments', label: 'Équipements', icon: Thermometer },
+  { value: 'fryers', label: 'Friteuses', icon: Droplet },
+  { value: 'tasks', label: 'Nettoyage', icon: SprayCan },
+  { value: 'suppliers', label: 'Fournisseurs', icon: Truck },
+  { value: 'backup', label: 'Sauvegarde', icon: Database },
+];
+
+/** Administration: the reference data the daily controls and the goods flow offer. */
+export function AdminPanel() {
+  const { lists, setterFor } = useAdminLists();
+
+  const panels: Record<string, ReactNode> = {
+    settings: <SectionPlaceholder title="Paramètres" />,
+    equipments: <EquipmentTab items={lists.equipments} setItems={setterFor('equipments')} />,
+    fryers: <FryersTab items={lists.fryers} setItems={setterFor('fryers')} />,
+    tasks: <CleaningTasksTab items={lists.tasks} setItems={setterFor('tasks')} />,
+    suppliers: <SuppliersTab items={lists.suppliers} setItems={setterFor('suppliers')} />,
+    backup: <SectionPlaceholder title="Sauvegarde" />,
+  };
+
+  return (
+    <div className="flex flex-col gap-4">
+      <div>
+        <h1 className="text-2xl font-bold text-slate-900 sm:text-3xl">Administration</h1>
+        <p className="hidden text-slate-600 sm:block">Configuration HACCP</p>
+      </div>
+      <Tabs defaultValue="equipments">
+        <TabsList>
+          {TABS.map(({ value, label, icon: Icon }) => (
+            <TabsTrigger key={value} value={value} aria-label={label} title={label}>
+              <Icon aria-hidden="true" />
+              <span className="hidden lg:inline">{label}</span>
+            </TabsTrigger>
+          ))}
+        </TabsList>
+        {TABS.map(({ value }) => (
+          <TabsContent key={value} value={value}>
+            {panels[value]}
+          </TabsContent>
+        ))}
+      </Tabs>
+    </div>
+  );
+}

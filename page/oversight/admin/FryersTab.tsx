@@ -1,0 +1,165 @@
+import { haccpStorage, type Fryer } from '@/storage';
+import { FormField, Input } from '@/shell/ui';
+import {
+  ActiveBadge,
+  NameCell,
+  ReferenceCard,
+  ReferenceList,
+  RowActions,
+  type ReferenceColumn,
+} from './ReferenceList';
+import { ReferenceFormDialog } from './ReferenceFormDialog';
+import { useReferenceKind, withoutId, type ReferenceOperations } from './useReferenceKind';
+
+/** An emptied number field gives no number, and the record keeps it empty. */
+type FryerForm = Omit<Fryer, 'id' | 'oilCapacity' | 'maxOilTemp'> & {
+  oilCapacity: number | undefined;
+  maxOilTemp: number | undefined;
+};
+
+const DEFAULT_FORM: FryerForm = {
+  name: '',
+  zone: '',
+  oilCapacity: 15,
+  maxOilTemp: 185,
+  emoji: '🍟',
+  isActive: true,
+};
+
+// The store keeps an emptied number as it is: the record type does not say so.
+const asStored = (form: FryerForm) => form as Omit<Fryer, 'id'>;
+
+const operations: ReferenceOperations<Fryer, FryerForm> = {
+  list: () => haccpStorage.getAllFryers(),
+  create: (form) => haccpStorage.saveFryer(asStored(form)),
+  update: (id, changes) => haccpStorage.updateFryer(id, changes as Partial<Fryer>),
+  remove: (id) => haccpStorage.deleteFryer(id),
+};
+
+const TEXTS = {
+  saveError: '❌ Erreur lors de la sauvegarde de la friteuse',
+  deleteQuestion: 'Êtes-vous sûr de vouloir supprimer cette friteuse ?',
+};
+
+const readNumber = (text: string) => {
+  const value = Number.parseFloat(text);
+  return Number.isFinite(value) ? value : undefined;
+};
+
+const shown = (value: number | undefined) => (value === undefined || value === null ? '' : value);
+
+export function FryersTab({
+  items,
+  setItems,
+}: {
+  items: Fryer[];
+  setItems: (update: Fryer[] | ((items: Fryer[]) => Fryer[])) => void;
+}) {
+  const kind = useReferenceKind(setItems, operations, TEXTS, DEFAULT_FORM);
+  const { form, setForm } = kind;
+
+  const openEdit = (fryer: Fryer) => {
+    kind.openEdit(fryer, { ...DEFAULT_FORM, ...withoutId(fryer) });
+  };
+
+  const columns: ReferenceColumn<Fryer>[] = [
+    { header: 'Friteuse', cell: (f) => <NameCell emoji={f.emoji} name={f.name} /> },
+    { header: 'Zone', cell: (f) => f.zone },
+    { header: 'Capacité (L)', cell: (f) => `${shown(f.oilCapacity)}L` },
+    { header: 'Temp. Max (°C)', cell: (f) => `${shown(f.maxOilTemp)}°C` },
+    { header: 'Statut', cell: (f) => <ActiveBadge active={f.isActive} /> },
+    {
+      header: 'Actions',
+      cell: (f) => (
+        <RowActions
+          name={f.name}
+          active={f.isActive}
+          onEdit={() => openEdit(f)}
+          onDelete={() => void kind.remove(f)}
+          onToggle={(active) => void kind.toggle(f, active)}
+        />
+      ),
+    },
+  ];
+
+  return (
+    <>
+      <ReferenceList
+        title="Friteuses"
+        subtitle="Gérez vos friteuses"
+        addLabel="Ajouter une friteuse"
+        emptyText="Aucune friteuse"
+        items={items}
+        onAdd={kind.openNew}
+        columns={columns}
+        renderCard={(f) => (
+          <ReferenceCard
+            emoji={f.emoji}
+            name={f.name}
+            line={`Zone: ${f.zone} • Capacité: ${shown(f.oilCapacity)}L`}
+            active={f.isActive}
+            onEdit={() => openEdit(f)}
+            onDelete={() => void kind.remove(f)}
+            onToggle={(active) => void kind.toggle(f, active)}
+          />
+        )}
+      />
+      <ReferenceFormDialog
+        open={kind.dialogOpen}
+        onOpenChange={kind.setDialogOpen}
+        title={kind.editing ? 'Modifier la friteuse' : 'Nouvelle friteuse'}
+        description="Configurez les paramètres de la friteuse"
+        active={form.isActive}
+        onActiveChange={(isActive) => setForm({ ...form, isActive })}
+        onSave={() => void kind.save(form)}
+        saving={kind.saving}
+      >
+        <FormField id="fryer-name" label="Nom">
+          <Input
+            id="fryer-name"
+            placeholder="Ex: Friteuse 1"
+            value={form.name}
+            onChange={(event) => setForm({ ...form, name: event.target.value })}
+          />
+        </FormField>
+        <FormField id="fryer-zone" label="Zone">
+          <Input
+            id="fryer-zone"
+            placeholder="Ex: Cuisine"
+            value={form.zone}
+            onChange={(event) => setForm({ ...form, zone: event.target.value })}
+          />
+        </FormField>
+        <FormField id="fryer-capacity" label="Capacité d'huile (L)">
+          <Input
+            id="fryer-capacity"
+            type="number"
+            step="any"
+            placeholder="15"
+            value={shown(form.oilCapacity)}
+            onChange={(event) => setForm({ ...form, oilCapacity: readNumber(event.target.value) })}
+          />
+        </FormField>
+        <FormField id="fryer-max-temp" label="Température max (°C)">
+          <Input
+            id="fryer-max-temp"
+            type="number"
+            step="any"
+            placeholder="185"
+            value={shown(form.maxOilTemp)}
+            onChange={(event) => setForm({ ...form, maxOilTemp: readNumber(event.target.value) })}
+          />
+        </FormField>
+        <FormField id="fryer-emoji" label="Emoji">
+          <Input
+            id="fryer-emoji"
+            placeholder="🍟"
+            maxLength={2}
+            value={form.emoji ?? ''}
+            onChange={(event) => setForm({ ...form, emoji: event.target.value })}
+          />
+        </FormField>
+      </ReferenceFormDialog>
+    </>
+  );
+}

@@ -1,0 +1,123 @@
+import { Button, Dialog, FormField, Input, Label, Switch } from '@/shell/ui';
+import type { Supplier, SupplierContact } from '@/storage';
+
+/** The supplier as the form edits it; `products` is kept exactly as stored, even as text. */
+export interface SupplierForm {
+  name: string;
+  category: string;
+  contact: SupplierContact;
+  isActive: boolean;
+  products: Supplier['products'];
+}
+
+export const EMPTY_SUPPLIER_FORM: SupplierForm = {
+  name: '',
+  category: '',
+  contact: { phone: '', email: '', address: '' },
+  isActive: true,
+  products: [],
+};
+
+interface SupplierFormDialogProps {
+  open: boolean;
+  editing: boolean;
+  form: SupplierForm;
+  onChange: (form: SupplierForm) => void;
+  onCancel: () => void;
+  onSave: () => void;
+  saving: boolean;
+}
+
+export function SupplierFormDialog({
+  open,
+  editing,
+  form,
+  onChange,
+  onCancel,
+  onSave,
+  saving,
+}: SupplierFormDialogProps) {
+  const setContact = (changes: Partial<SupplierContact>) =>
+    onChange({ ...form, contact: { ...form.contact, ...changes } });
+
+  return (
+    <Dialog
+      open={open}
+      onOpenChange={(isOpen) => !isOpen && onCancel()}
+      title={editing ? 'Modifier le fournisseur' : 'Nouveau fournisseur'}
+      description="Saisissez les informations de base du fournisseur"
+      footer={
+        <>
+          <Button variant="outline" onClick={onCancel}>
+            Annuler
+          </Button>
+          <Button onClick={onSave} disabled={saving}>
+            Enregistrer
+          </Button>
+        </>
+      }
+    >
+      <form
+        className="flex flex-col gap-4"
+        onSubmit={(event) => {
+          event.preventDefault();
+          onSave();
+        }}
+      >
+        <FormField id="supplier-name" label="Nom *">
+          <Input
+            id="supplier-name"
+            placeholder="Ex: Fournisseur ABC"
+            value={form.name}
+            onChange={(event) => onChange({ ...form, name: event.target.value })}
+          />
+        </FormField>
+        <FormField id="supplier-category" label="Catégorie">
+          <Input
+            id="supplier-category"
+            placeholder="Ex: Viandes, Légumes, Produits laitiers"
+            value={form.category}
+            onChange={(event) => onChange({ ...form, category: event.target.value })}
+          />
+        </FormField>
+        <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
+          <FormField id="supplier-phone" label="Téléphone">
+            <Input
+              id="supplier-phone"
+              type="tel"
+              placeholder="Ex: 01 23 45 67 89"
+              value={form.contact.phone}
+              onChange={(event) => setContact({ phone: event.target.value })}
+            />
+          </FormField>
+          <FormField id="supplier-email" label="Email">
+            <Input
+              id="supplier-email"
+              type="email"
+              placeholder="contact@fournisseur.fr"
+              value={form.contact.email}
+              onChange={(event) => setContact({ email: event.target.value })}
+            />
+          </FormField>
+        </div>
+        <FormField id="supplier-address" label="Adresse">
+          <Input
+            id="supplier-address"
+            placeholder="Ex: 123 Rue Example, 75001 Paris"
+            value={form.contact.address}
+            onChange={(event) => setContact({ address: event.target.value })}
+          />
+        </FormField>
+        <div className="flex items-center gap-3">
+          <Switch
+            id="supplier-active"
+            checked={form.isActive}
+            onCheckedChange={(isActive) => onChange({ ...form, isActive })}
+          />
+          <Label htmlFor="supplier-active">Fournisseur actif</Label>
+        </div>
+        <button type="submit" hidden />
+      </form>
+    </Dialog>
+  );
+}

@@ -1,0 +1,110 @@
+import { act, cleanup, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { House, Package, Search } from 'lucide-react';
+import type { SectionDefinition, SectionViewProps } from './sections';
+import { AppShell } from './AppShell';
+import { UNSAVED_RECEPTION_MESSAGE } from './navigation';
+
+vi.mock('./sections', () => {
+  const Home = ({ setActiveTab }: SectionViewProps) => (
+    <div>
+      Accueil
+      <button onClick={() => setActiveTab('nowhere')}>Vers inconnu</button>
+    </div>
+  );
+  const Reception = ({ notifyDirty }: SectionViewProps) => (
+    <div>
+      Formulaire de réception
+      <button onClick={() => notifyDirty(true)}>Saisir</button>
+    </div>
+  );
+  const Broken = (): never => {
+    throw new Error('vue cassée');
+  };
+  const sections: SectionDefinition[] = [
+    { id: 'dashboard', label: '🏠 Tableau de bord', icon: House, view: Home },
+    { id: 'reception', label: '📦 Réception', icon: Package, view: Reception },
+    { id: 'traceability', label: '🔍 Traçabilité', icon: Search, view: Broken },
+  ];
+  return {
+    SECTIONS: sections,
+    DEFAULT_SECTION: 'dashboard',
+    resolveSection: (id: string) => sections.find((s) => s.id === id) ?? sections[0],
+  };
+});
+
+async function choose(user: ReturnType<typeof userEvent.setup>, label: string) {
+  await user.click(screen.getByRole('button', { name: 'Ouvrir le menu' }));
+  await user.click(screen.getByRole('button', { name: label }));
+}
+
+describe('AppShell', () => {
+  afterEach(() => {
+    cleanup();
+    vi.restoreAllMocks();
+  });
+
+  it('asks before leaving unsaved reception input, and only then', async () => {
+    const user = userEvent.setup();
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
+    render(<AppShell />);
+    await choose(user, '📦 Réception');
+    await user.click(screen.getByRole('button', { name: 'Saisir' }));
+
+    await choose(user, '📦 Réception');
+    expect(confirm).not.toHaveBeenCalled();
+
+    await choose(user, '🏠 Tableau de bord');
+    expect(confirm).toHaveBeenCalledWith(UNSAVED_RECEPTION_MESSAGE);
+    expect(screen.getByText('Formulaire de réception')).toBeInTheDocument();
+    expect(screen.getByRole('dialog', { name: 'Menu de navigation' })).toBeInTheDocument();
+
+    confirm.mockReturnValue(true);
+    await user.click(screen.getByRole('button', { name: '🏠 Tableau de bord' }));
+    expect(screen.getByText('Accueil')).toBeInTheDocument();
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+
+    await choose(user, '📦 Réception');
+    await choose(user, '🏠 Tableau de bord');
+    expect(confirm).toHaveBeenCalledTimes(2);
+  });
+
+  it('guards closing the page only while the reception is dirty', async () => {
+    const user = userEvent.setup();
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
+    render(<AppShell />);
+    const tryToLeave = () => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    expect(tryToLeave()).toBe(false);
+    await choose(user, '📦 Réception');
+    await user.click(screen.getByRole('button', { name: 'Saisir' }));
+    expect(tryToLeave()).toBe(true);
+    await user.click(screen.getByRole('button', { name: /Ostrel Logo/ }));
+    expect(tryToLeave()).toBe(false);
+  });
+
+  it('shows the dashboard for an unknown id and an error panel for a failing view', async () => {
+    const user = userEvent.setup();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    render(<AppShell />);
+    await user.click(screen.getByRole('button', { name: 'Vers inconnu' }));
+    expect(screen.getByText('Accueil')).toBeInTheDocument();
+
+    await choose(user, '🔍 Traçabilité');
+    expect(screen.getByText('❌ Erreur de chargement')).toBeInTheDocument();
+    expect(
+      screen.getByText(
+        'Une erreur s\'est produite lors du chargement de l\'onglet "traceability".',
+      ),
+    ).toBeInTheDocument();
+    expect(screen.getByText('Erreur: vue cassée')).toBeInTheDocument();
+    await act(() =>
+      user.click(screen.getByRole('button', { name: '🏠 Retour au tableau de bord' })),
+    );
+    expect(screen.getByText('Accueil')).toBeInTheDocument();
+  });
+});

@@ -1,0 +1,97 @@
+import { Suspense, useCallback, useEffect, useState } from 'react';
+import { Header } from './Header';
+import { HelpDialog } from './HelpDialog';
+import { MenuPanel } from './MenuPanel';
+import { needsLeaveConfirmation, UNSAVED_RECEPTION_MESSAGE } from './navigation';
+import { DEFAULT_SECTION, resolveSection } from './sections';
+import { SectionErrorBoundary } from './SectionErrorBoundary';
+import { confirmAction, SectionPlaceholder } from './ui';
+
+/** The dashboard's forced-reload counter; nothing in the shell changes it today. */
+const REFRESH_TRIGGER = 0;
+
+/** Header, menu, help and the view of the one active section. */
+export function AppShell() {
+  const [activeSection, setActiveSection] = useState<string>(DEFAULT_SECTION);
+  const [menuOpen, setMenuOpen] = useState(false);
+  const [helpOpen, setHelpOpen] = useState(false);
+  const [receptionDirty, setReceptionDirty] = useState(false);
+  // Bumped to rebuild a view that failed even when the target is the same section.
+  const [buildAttempt, setBuildAttempt] = useState(0);
+
+  const showSection = useCallback((id: string) => {
+    setActiveSection(id);
+    setMenuOpen(false);
+  }, []);
+
+  /** Menu and header title: asks before leaving unsaved reception input. */
+  const requestSection = useCallback(
+    (target: string) => {
+      if (needsLeaveConfirmation(activeSection, target, receptionDirty)) {
+        if (!confirmAction(UNSAVED_RECEPTION_MESSAGE)) return;
+        setReceptionDirty(false);
+      }
+      showSection(target);
+    },
+    [activeSection, receptionDirty, showSection],
+  );
+
+  useEffect(() => {
+    if (!receptionDirty) return;
+    const warnBeforeLeaving = (event: BeforeUnloadEvent) => {
+      event.preventDefault();
+      // Older engines only ask when returnValue is set.
+      event.returnValue = '';
+    };
+    window.addEventListener('beforeunload', warnBeforeLeaving);
+    return () => window.removeEventListener('beforeunload', warnBeforeLeaving);
+  }, [receptionDirty]);
+
+  const backToDashboard = useCallback(() => {
+    setReceptionDirty(false);
+    setBuildAttempt((n) => n + 1);
+    showSection(DEFAULT_SECTION);
+  }, [showSection]);
+
+  const section = resolveSection(activeSection);
+  const View = section.view;
+
+  return (
+    <>
+      <Header
+        onOpenMenu={() => setMenuOpen(true)}
+        onHome={() => requestSection(DEFAULT_SECTION)}
+        onOpenHelp={() => setHelpOpen(true)}
+      />
+      <MenuPanel
+        open={menuOpen}
+        onOpenChange={setMenuOpen}
+        activeSection={activeSection}
+        onSelect={requestSection}
+      />
+      <HelpDialog open={helpOpen} onOpenChange={setHelpOpen} />
+      <main
+        className="mx-auto w-full max-w-7xl px-3 pt-[calc(env(safe-area-inset-top)+70px+5mm)] pb-4 sm:px-6"
+        data-section={section.id}
+      >
+        <SectionErrorBoundary
+          key={`${section.id}#${buildAttempt}`}
+          sectionId={activeSection}
+          onBackToDashboard={backToDashboard}
+        >
+          <Suspense fallback={<p className="p-6 text-center text-slate-500">Chargement…</p>}>
+            {View ? (
+              <View
+                setActiveTab={showSection}
+                notifyDirty={setReceptionDirty}
+                refreshTrigger={REFRESH_TRIGGER}
+              />
+            ) : (
+              <SectionPlaceholder title={section.label} />
+            )}
+          </Suspense>
+        </SectionErrorBoundary>
+      </main>
+    </>
+  );
+}

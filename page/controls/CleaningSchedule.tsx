@@ -1,0 +1,287 @@
+import { useState } from 'react';
+import { CheckCircle2 } from 'lucide-react';
+import { haccpStorage } from '@/storage';
+import type { CleaningRecord, CleaningTask } from '@/storage/types';
+import { formatDateTime } from '@/shell/formatters';
+import { toast } from '@/shell/toast';
+import {
+  Badge,
+  Button,
+  Card,
+  CardContent,
+  CardDescription,
+  CardHeader,
+  CardTitle,
+  confirmAction,
+  Input,
+  Select,
+  type SelectOption,
+  Textarea,
+} from '@/shell/ui';
+import {
+  activeTasks,
+  buildCleaningRecord,
+  EMPTY_CLEANING_FORM,
+  frequencyLabel,
+  isCleaningDone,
+  isCleaningFormComplete,
+  type CleaningForm,
+} from './cleaningRules';
+import {
+  DeleteButton,
+  DetailItem,
+  EmptyState,
+  Field,
+  LoadingCard,
+  ViewHeader,
+} from './ControlParts';
+import { useStoredList } from './useStoredList';
+
+const LOG_TAG = 'CleaningSchedule';
+const TASK_EVENTS = ['haccp-cleaning-tasks-changed'] as const;
+const SHOWN_RECORDS = 8;
+const TOAST_DURATION = 3000;
+const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+
+const readTasks = () => haccpStorage.getCleaningTasks();
+const readRecords = () => haccpStorage.getCleaningRecords();
+
+function AdminHint({ lead, tail }: { lead: string; tail: string }) {
+  return (
+    <>
+      {lead} <strong>Admin → Tâches</strong> {tail}
+    </>
+  );
+}
+
+export function CleaningSchedule() {
+  const tasks = useStoredList<CleaningTask>(readTasks, LOG_TAG, TASK_EVENTS);
+  const executions = useStoredList<CleaningRecord>(readRecords, LOG_TAG);
+  const [form, setForm] = useState<CleaningForm>(EMPTY_CLEANING_FORM);
+  const [busy, setBusy] = useState(false);
+
+  const active = activeTasks(tasks.records);
+  const taskOptions: SelectOption[] =
+    active.length > 0
+      ? active.map((task) => ({
+          value: task.id,
+          label: `🧽 ${task.name} (${frequencyLabel(task.frequency)})`,
+        }))
+      : [{ value: 'none', label: 'Aucune tâche de nettoyage configurée', disabled: true }];
+
+  const setField = (field: keyof CleaningForm) => (value: string) =>
+    setForm((current) => ({ ...current, [field]: value }));
+
+  const handleSubmit = async () => {
+    if (busy || !isCleaningFormComplete(form, tasks.records)) return;
+    const record = buildCleaningRecord(form, tasks.records, new Date());
+    if (!record) return;
+    setBusy(true);
+    try {
+      await haccpStorage.saveCleaningRecord(record);
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la sauvegarde', error);
+      toast({
+        title: '❌ Erreur',
+        description: 'Erreur lors de la sauvegarde',
+        variant: 'destructive',
+        duration: TOAST_DURATION,
+      });
+      return;
+    } finally {
+      setBusy(false);
+    }
+    void executions.reload();
+    setForm(EMPTY_CLEANING_FORM);
+    toast({
+      title: '✅ Contrôle effectué',
+      description: `${record.taskName} - Terminée`,
+      duration: TOAST_DURATION,
+    });
+  };
+
+  const handleDelete = async (id: string) => {
+    if (!confirmAction(DELETE_QUESTION)) return;
+    try {
+      await haccpStorage.deleteCleaningRecord(id);
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
+      toast({
+        title: '❌ Erreur',
+        description: 'Erreur lors de la suppression',
+        variant: 'destructive',
+        duration: TOAST_DURATION,
+      });
+      return;
+    }
+    void executions.reload();
+  };
+
+  if (!tasks.loaded || !executions.loaded) {
+    return (
+      <LoadingCard
+        title="Chargement des tâches..."
+        detail="Initialisation du système de stockage..."
+      />
+    );
+  }
+
+  const canSave = isCleaningFormComplete(form, tasks.records) && !busy;
+
+  return (
+    <div className="mx-auto flex max-w-5xl flex-col gap-6">
+      <ViewHeader
+        title="Planning de Nettoyage"
+        subtitle="Gestion et suivi des tâches de nettoyage et désinfection"
+      />
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Nouvelle Tâche de Nettoyage</CardTitle>
+          <CardDescription>
+            Enregistrer l&apos;exécution d&apos;une tâche de nettoyage
+          </CardDescription>
+        </CardHeader>
+        <CardContent>
+          <form
+            className="flex flex-col gap-4"
+            onSubmit={(event) => {
+              event.preventDefault();
+              void handleSubmit();
+            }}
+          >
+            <div className="grid gap-4 md:grid-cols-2">
+              <Field id="cleaning-task" label="Tâche de nettoyage *">
+                <Select
+                  id="cleaning-task"
+                  value={form.taskId}
+                  onValueChange={setField('taskId')}
+                  options={taskOptions}
+                  placeholder="Sélectionner une tâche"
+                />
+                {active.length === 0 && (
+                  <p className="text-sm text-amber-700">
+                    <AdminHint
+                      lead="Aucune tâche de nettoyage configurée. Allez dans"
+                      tail="pour ajouter des tâches."
+                    />
+                  </p>
+                )}
+              </Field>
+              <Field id="cleaning-operator" label="Opérateur *">
+                <Input
+                  id="cleaning-operator"
+                  value={form.operator}
+                  placeholder="Nom de l'opérateur"
+                  onChange={(e) => setField('operator')(e.target.value)}
+                />
+              </Field>
+            </div>
+            <Field id="cleaning-observations" label="Observations (optionnel)">
+              <Textarea
+                id="cleaning-observations"
+                rows={2}
+                value={form.observations}
+                placeholder="Observations particulières..."
+                onChange={(e) => setField('observations')(e.target.value)}
+              />
+            </Field>
+            <Button type="submit" disabled={!canSave} className="w-full sm:w-auto sm:self-start">
+              Enregistrer la tâche
+            </Button>
+          </form>
+        </CardContent>
+      </Card>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Dernières Tâches de Nettoyage</CardTitle>
+          <CardDescription>Dernières tâches de nettoyage effectuées</CardDescription>
+        </CardHeader>
+        <CardContent>
+          {executions.records.length === 0 ? (
+            <EmptyState
+              title="Aucune tâche enregistrée"
+              hint="Ajoutez votre première tâche de nettoyage ci-dessus."
+            />
+          ) : (
+            <ul className="flex flex-col gap-3">
+              {executions.records.slice(0, SHOWN_RECORDS).map((record) => (
+                <li
+                  key={record.id}
+                  className="flex flex-col gap-2 rounded-lg border border-slate-200 p-4"
+                >
+                  <div className="flex items-start justify-between gap-3">
+                    <div className="flex min-w-0 flex-col gap-1">
+                      <p className="font-semibold break-words text-slate-900">{record.taskName}</p>
+                      <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
+                        <span>{formatDateTime(record.timestamp)}</span>
+                        <CleaningStatusBadge status={record.status} />
+                      </div>
+                    </div>
+                    <DeleteButton onClick={() => void handleDelete(record.id)} />
+                  </div>
+                  <dl className="flex flex-col gap-1 text-sm">
+                    <DetailItem term="Opérateur:">{record.operator}</DetailItem>
+                    {record.observations && (
+                      <DetailItem term="Observations:">{record.observations}</DetailItem>
+                    )}
+                  </dl>
+                </li>
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+
+      <Card>
+        <CardHeader>
+          <CardTitle>Tâches de Nettoyage Configurées ({active.length})</CardTitle>
+        </CardHeader>
+        <CardContent>
+          {active.length === 0 ? (
+            <EmptyState
+              title="Aucune tâche de nettoyage configurée."
+              hint={
+                <AdminHint
+                  lead="Allez dans l'onglet"
+                  tail="pour ajouter des tâches de nettoyage."
+                />
+              }
+            />
+          ) : (
+            <ul className="grid gap-3 md:grid-cols-2">
+              {active.map((task) => (
+                <li
+                  key={task.id}
+                  className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4"
+                >
+                  <div className="flex items-start justify-between gap-2">
+                    <p className="font-semibold break-words text-slate-900">🧽 {task.name}</p>
+                    <Badge tone="green">Actif</Badge>
+                  </div>
+                  <p className="text-sm text-slate-600">Zone: {task.zone}</p>
+                  <p className="text-sm text-slate-600">
+                    Fréquence: {frequencyLabel(task.frequency)}
+                  </p>
+                  {task.description && <p className="text-sm text-slate-500">{task.description}</p>}
+                </li>
+              ))}
+            </ul>
+          )}
+        </CardContent>
+      </Card>
+    </div>
+  );
+}
+
+function CleaningStatusBadge({ status }: { status: string }) {
+  return isCleaningDone(status) ? (
+    <Badge tone="green" className="gap-1">
+      <CheckCircle2 className="size-3.5" aria-hidden="true" />
+      Terminée
+    </Badge>
+  ) : (
+    <Badge tone="amber">⏳ En attente</Badge>
+  );
+}

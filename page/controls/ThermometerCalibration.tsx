@@ -1,0 +1,476 @@
+import { useState } from 'react';
+import { Download } from 'lucide-react';
+import { haccpStorage } from '@/storage';
+import type { ThermometerCalibration as CalibrationRecord } from '@/storage/types';
+import { formatDayMonthTime } from '@/shell/formatters';
+import { toast } from '@/shell/toast';
+import {
+  Badge,
+  Button,
+  Card,
+  CardContent,
+  CardDescription,
+  CardHeader,
+  CardTitle,
+  cn,
+  confirmAction,
+  Input,
+  Select,
+  Table,
+  TableBody,
+  TableCell,
+  TableHead,
+  TableHeader,
+  TableRow,
+  Textarea,
+} from '@/shell/ui';
+import { downloadCalibrationCsv } from './calibrationExport';
+import {
+  buildCalibrationDraft,
+  deviationText,
+  EMPTY_CALIBRATION_FORM,
+  isCalibrationFormComplete,
+  isExpectedEditable,
+  isWithinTolerance,
+  observationPreview,
+  TEST_TYPE_OPTIONS,
+  testTypeLabel,
+  withTestType,
+  type CalibrationDraft,
+  type CalibrationForm,
+} from './calibrationRules';
+import { DeleteButton, DetailItem, EmptyState, Field, LoadingCard } from './ControlParts';
+import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
+import { CALIBRATION_CORRECTIVE_ACTIONS } from './correctiveActions';
+import { canResolve, hasCorrectiveActions, resolutionChanges } from './followUp';
+import { ActionChips, FollowUpBadge, FollowUpBlock } from './FollowUpBlock';
+import { useStoredList } from './useStoredList';
+
+const LOG_TAG = 'ThermometerCalibration';
+const CHANGE_EVENTS = ['haccp-thermometer-calibrations-changed'] as const;
+const SHOWN_RECORDS = 10;
+const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+
+const readCalibrations = () => haccpStorage.getThermometerCalibrations();
+
+function showError(description: string) {
+  toast({ title: 'Erreur', description, variant: 'destructive' });
+}
+
+function DeviationText({ deviation }: { deviation: number }) {
+  return (
+    <span
+      className={cn(
+        'font-semibold',
+        isWithinTolerance(deviation) ? 'text-green-700' : 'text-red-700',
+      )}
+    >
+      {deviationText(deviation)}
+    </span>
+  );
+}
+
+function StatusBadge({ status }: { status: string }) {
+  return status === 'conforme' ? (
+    <Badge tone="green">Conforme</Badge>
+  ) : (
+    <Badge tone="red">Non-conforme</Badge>
+  );
+}
+
+export function ThermometerCalibration() {
+  const { records, setRecords, loaded, reload } = useStoredList<CalibrationRecord>(
+    readCalibrations,
+    LOG_TAG,
+    CHANGE_EVENTS,
+  );
+  const [form, setForm] = useState<CalibrationForm>(EMPTY_CALIBRATION_FORM);
+  const [pending, setPending] = useState<CalibrationDraft | null>(null);
+  const [dialogOpen, setDialogOpen] = useState(false);
+  const [ticked, setTicked] = useState<string[]>([]);
+  const [busy, setBusy] = useState(false);
+
+  const setField = (field: keyof CalibrationForm) => (value: string) =>
+    setForm((current) => ({ ...current, [field]: value }));
+
+  const store = async (draft: CalibrationDraft): Promise<boolean> => {
+    setBusy(true);
+    try {
+      await haccpStorage.saveThermometerCalibration(draft);
+      return true;
+    } catch (error) {
+      console.error(LOG_TAG, "Erreur lors de l'enregistrement", error);
+      showError("Erreur lors de l'enregistrement");
+      return false;
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const handleSubmit = async () => {
+    const draft = buildCalibrationDraft(form);
+    if (!draft || busy) return;
+    if (draft.status === 'non-conforme') {
+      setPending(draft);
+      setTicked([]);
+      setDialogOpen(true);
+      return;
+    }
+    if (!(await store(draft))) return;
+    void reload();
+    setForm(EMPTY_CALIBRATION_FORM);
+    toast({
+      title: 'Calibration enregistrée',
+      description: `${draft.thermometerName} - Conforme`,
+    });
+  };
+
+  const handleSaveWithActions = async () => {
+    if (!pending || ticked.length === 0 || busy) return;
+    if (!(await store({ ...pending, correctiveActions: ticked }))) return;
+    setDialogOpen(false);
+    setPending(null);
+    setTicked([]);
+    setForm(EMPTY_CALIBRATION_FORM);
+    toast({
+      title: 'Calibration enregistrée',
+      description: 'Actions correctives enregistrées',
+      variant: 'destructive',
+    });
+    void reload();
+  };
+
+  const handleResolve = async (record: CalibrationRecord) => {
+    try {
+      await haccpStorage.updateThermometerCalibration(
+        record.id,
+        resolutionChanges(record, new Date()),
+      );
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la résolution', error);
+      showError("Erreur lors de la résolution de l'action");
+      return;
+    }
+    void reload();
+    toast({
+      title: 'Action corrective résolue',
+      description: "L'action corrective a été marquée comme résolue",
+    });
+  };
+
+  const handleDelete = async (id: string) => {
+    if (!confirmAction(DELETE_QUESTION)) return;
+    try {
+      await haccpStorage.deleteThermometerCalibration(id);
+    } catch (error) {
+      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
+      showError('Erreur lors de la suppression');
+      return;
+    }
+    setRecords((current) => current.filter((r) => r.id !== id));
+  };
+
+  const handleExport = () => {
+    try {
+      downloadCalibrationCsv(records);
+    } catch (error) {
+      console.error(LOG_TAG, "Erreur lors de l'export CSV", error);
+      showError("Erreur lors de l'export CSV");
+      return;
+    }
+    toast({ title: 'Export réussi', description: 'Les calibrations ont été exportées en CSV' });
+  };
+
+  const expectedEditable = isExpectedEditable(form.testType);
+  const canSave = isCalibrationFormComplete(form) && !busy;
+  const shown = records.slice(0, SHOWN_RECORDS);
+
+  return (
+    <div className="mx-auto flex max-w-7xl flex-col gap-6">
+      <Card>
+        <CardHeader>
+          <CardTitle>Enregistrer une Nouvelle Calibration</CardTitle>
+          <CardDescription>
+            Tester la précision d&apos;un thermomètre avec un test de référence
+          </CardDescription>
+        </CardHeader>
+        <CardContent>
+          <form
+            className="flex flex-col gap-4"
+            onSubmit={(event) => {
+              event.preventDefault();
+              void handleSubmit();
+            }}
+          >
+            <div className="grid gap-4 md:grid-cols-2">
+              <Field id="calibration-name" label="Nom du Thermomètre *">
+                <Input
+                  id="calibration-name"
+                  value={form.thermometerName}
+                  placeholder="Ex: Thermomètre 1"
+                  onChange={(e) => setField('thermometerName')(e.target.value)}
+                />
+              </Field>
+              <Field id="calibration-type" label="Type de Test *">
+                <Select
+                  id="calibration-type"
+                  value={form.testType}
+                  onValueChange={(value) => setForm((current) => withTestType(current, value))}
+                  options={TEST_TYPE_OPTIONS}
+                  placeholder="Sélectionner le type de test"
+                />
+              </Field>
+              <Field id="calibration-expected" label="Température Attendue (°C) *">
+                <Input
+                  id="calibration-expected"
+                  type="number"
+                  step="0.1"
+                  inputMode="decimal"
+                  value={form.expectedTemp}
+                  placeholder="Ex: 0"
+                  disabled={!expectedEditable}
+                  onChange={(e) => setField('expectedTemp')(e.target.value)}
+                />
+              </Field>
+              <Field id="calibration-measured" label="Température Mesurée (°C) *">
+                <Input
+                  id="calibration-measured"
+                  type="number"
+                  step="0.1"
+                  inputMode="decimal"
+                  value={form.measuredTemp}
+                  placeholder="Ex: 1.5"
+                  onChange={(e) => setField('measuredTemp')(e.target.value)}
+                />
+              </Field>
+              <Field id="calibration-operator" label="Opérateur *">
+                <Input
+                  id="calibration-operator"
+                  value={form.operator}
+                  placeholder="Nom de l'opérateur"
+                  onChange={(e) => setField('operator')(e.target.value)}
+                />
+              </Field>
+              <Field id="calibration-observations" label="Observations (optionnel)">
+                <Textarea
+                  id="calibration-observations"
+                  rows={2}
+                  value={form.observations}
+                  placeholder="Observations particulières..."
+                  onChange={(e) => setField('observations')(e.target.value)}
+                />
+              </Field>
+            </div>
+            <div className="rounded-lg border border-blue-200 bg-blue-50 p-3 text-sm text-blue-900">
+              <p className="mb-1 font-semibold">ℹ️ Critères de Conformité</p>
+              <p>• Écart acceptable: ±0,5°C maximum</p>
+              <p>• Test eau glacée: 0°C (±0,5°C)</p>
+              <p>• Test eau bouillante: 100°C (±0,5°C, ajuster selon l&apos;altitude)</p>
+              <p>• Fréquence recommandée: mensuelle ou après chaque choc</p>
+            </div>
+            <Button type="submit" disabled={!canSave} className="w-full sm:w-auto sm:self-start">
+              Enregistrer la Calibration
+            </Button>
+          </form>
+        </CardContent>
+      </Card>
+
+      {loaded ? (
+        <Card>
+          <CardHeader className="flex-row items-start justify-between gap-3">
+            <div className="flex flex-col gap-1">
+              <CardTitle>Historique des Calibrations</CardTitle>
+              <CardDescription>Dernières calibrations effectuées</CardDescription>
+            </div>
+            {records.length > 0 && (
+              <Button variant="outline" size="sm" onClick={handleExport}>
+                <Download aria-hidden="true" />
+                <span className="hidden sm:inline">Exporter CSV</span>
+                <span className="sm:hidden">CSV</span>
+              </Button>
+            )}
+          </CardHeader>
+          <CardContent>
+            {records.length === 0 ? (
+              <EmptyState
+                title="Aucune calibration enregistrée"
+                hint="Enregistrez votre première calibration ci-dessus."
+              />
+            ) : (
+              <>
+                <ul className="flex flex-col gap-3 xl:hidden">
+                  {shown.map((record) => (
+                    <CalibrationCard
+                      key={record.id}
+                      record={record}
+                      onResolve={() => void handleResolve(record)}
+                      onDelete={() => void handleDelete(record.id)}
+                    />
+                  ))}
+                </ul>
+                <div className="hidden xl:block">
+                  <CalibrationTable
+                    records={shown}
+                    onResolve={(record) => void handleResolve(record)}
+                    onDelete={(record) => void handleDelete(record.id)}
+                  />
+                </div>
+              </>
+            )}
+          </CardContent>
+        </Card>
+      ) : (
+        <LoadingCard />
+      )}
+
+      <CorrectiveActionsDialog
+        open={dialogOpen}
+        onOpenChange={setDialogOpen}
+        title="Calibration Non Conforme - Actions Correctives"
+        description="L'écart de température dépasse ±0,5°C. Sélectionnez les actions correctives mises en place :"
+        summary={
+          pending && (
+            <>
+              <p className="font-semibold">
+                {pending.thermometerName}: Écart de {deviationText(pending.deviation)}
+              </p>
+              <p>
+                Attendu: {pending.expectedTemp}°C | Mesuré: {pending.measuredTemp}°C
+              </p>
+              <p>Opérateur: {pending.operator}</p>
+            </>
+          )
+        }
+        actions={CALIBRATION_CORRECTIVE_ACTIONS}
+        selected={ticked}
+        onSelectedChange={setTicked}
+        onSave={() => void handleSaveWithActions()}
+        saving={busy}
+      />
+    </div>
+  );
+}
+
+interface CalibrationCardProps {
+  record: CalibrationRecord;
+  onResolve: () => void;
+  onDelete: () => void;
+}
+
+function CalibrationCard({ record, onResolve, onDelete }: CalibrationCardProps) {
+  return (
+    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
+      <div className="flex items-start justify-between gap-3">
+        <div className="flex min-w-0 flex-col gap-1">
+          <p className="font-semibold break-words text-slate-900">{record.thermometerName}</p>
+          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
+            <span>{testTypeLabel(record.testType)}</span>
+            <StatusBadge status={record.status} />
+          </div>
+        </div>
+        <DeleteButton onClick={onDelete} />
+      </div>
+      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+        <DetailItem term="Date:">{formatDayMonthTime(record.timestamp)}</DetailItem>
+        <DetailItem term="Opérateur:">{record.operator}</DetailItem>
+        <DetailItem term="Attendue:">{record.expectedTemp}°C</DetailItem>
+        <DetailItem term="Mesurée:">{record.measuredTemp}°C</DetailItem>
+        <DetailItem term="Écart:">
+          <DeviationText deviation={record.deviation} />
+        </DetailItem>
+      </dl>
+      {record.observations && (
+        <div className="rounded-md bg-slate-50 p-2 text-sm">
+          <span className="font-medium text-slate-700">📝 Observations:</span>{' '}
+          <span className="break-words text-slate-900">{record.observations}</span>
+        </div>
+      )}
+      <FollowUpBlock record={record} resolveLabel="Résoudre" onResolve={onResolve} />
+    </li>
+  );
+}
+
+interface CalibrationTableProps {
+  records: readonly CalibrationRecord[];
+  onResolve: (record: CalibrationRecord) => void;
+  onDelete: (record: CalibrationRecord) => void;
+}
+
+function CalibrationTable({ records, onResolve, onDelete }: CalibrationTableProps) {
+  return (
+    <Table>
+      <TableHeader>
+        <TableRow>
+          <TableHead>Thermomètre</TableHead>
+          <TableHead>Type de Test</TableHead>
+          <TableHead>Date/Heure</TableHead>
+          <TableHead>Temp. Attendue</TableHead>
+          <TableHead>Temp. Mesurée</TableHead>
+          <TableHead>Écart</TableHead>
+          <TableHead>Statut</TableHead>
+          <TableHead>Opérateur</TableHead>
+          <TableHead>Observations</TableHead>
+          <TableHead>Actions Correctives</TableHead>
+          <TableHead>Statut Action</TableHead>
+          <TableHead>Actions</TableHead>
+        </TableRow>
+      </TableHeader>
+      <TableBody>
+        {records.map((record) => (
+          <TableRow key={record.id}>
+            <TableCell className="font-medium">{record.thermometerName}</TableCell>
+            <TableCell>{testTypeLabel(record.testType)}</TableCell>
+            <TableCell className="whitespace-nowrap">
+              {formatDayMonthTime(record.timestamp)}
+            </TableCell>
+            <TableCell>{record.expectedTemp}°C</TableCell>
+            <TableCell>{record.measuredTemp}°C</TableCell>
+            <TableCell className="whitespace-nowrap">
+              <DeviationText deviation={record.deviation} />
+            </TableCell>
+            <TableCell>
+              <StatusBadge status={record.status} />
+            </TableCell>
+            <TableCell>{record.operator}</TableCell>
+            <TableCell className="max-w-48 break-words" title={record.observations}>
+              {observationPreview(record.observations)}
+            </TableCell>
+            <TableCell className="max-w-64">
+              {hasCorrectiveActions(record) ? (
+                <div className="flex flex-col gap-1">
+                  <ActionChips actions={record.correctiveActions ?? []} />
+                  {record.actionResolved === true && (
+                    <span className="text-xs text-green-700">
+                      ✅ Résolu le {formatDayMonthTime(record.resolvedAt)}
+                      {record.resolvedBy ? ` par ${record.resolvedBy}` : ''}
+                    </span>
+                  )}
+                </div>
+              ) : (
+                '-'
+              )}
+            </TableCell>
+            <TableCell>
+              {hasCorrectiveActions(record) ? <FollowUpBadge record={record} /> : '-'}
+            </TableCell>
+            <TableCell>
+              <div className="flex items-center gap-1">
+                {canResolve(record) && (
+                  <Button
+                    size="sm"
+                    variant="outline"
+                    className="border-green-300 text-green-800 hover:bg-green-50"
+                    onClick={() => onResolve(record)}
+                  >
+                    Résoudre
+                  </Button>
+                )}
+                <DeleteButton onClick={() => onDelete(record)} />
+              </div>
+            </TableCell>
+          </TableRow>
+        ))}
+      </TableBody>
+    </Table>
+  );
+}

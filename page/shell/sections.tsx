@@ -17,6 +17,13 @@ import {
 } from 'lucide-react';
 import { Dashboard } from '@/oversight/Dashboard';
 import { AdminPanel } from '@/oversight/AdminPanel';
+import { CleaningSchedule } from '@/controls/CleaningSchedule';
+import { CookingControl } from '@/controls/CookingControl';
+import { HazardAnalysis } from '@/controls/HazardAnalysis';
+import { ThermometerCalibration } from '@/controls/ThermometerCalibration';
+import { CoolingControl } from '@/controls/CoolingControl';
+import { EquipmentControls } from '@/controls/EquipmentControls';
+import { OilControl } from '@/controls/OilControl';
 
 export const SECTION_IDS = [
   'dashboard',
@@ -58,13 +65,18 @@ export interface SectionDefinition {
 /** The navigation list, in menu order. Production and exits share their icon. */
 export const SECTIONS: readonly SectionDefinition[] = [
   { id: 'dashboard', label: '🏠 Tableau de bord', icon: House, view: Dashboard },
-  { id: 'equipment', label: '🌡️ Températures', icon: Thermometer },
-  { id: 'oil', label: '🛢️ Huile', icon: Droplet },
-  { id: 'cooling', label: '❄️ Refroidissement', icon: Snowflake },
-  { id: 'cooking', label: '🔥 Cuisson', icon: Flame },
-  { id: 'thermometer', label: '🎯 Calibration Sondes', icon: Target },
-  { id: 'cleaning', label: '🧽 Nettoyage', icon: SprayCan },
-  { id: 'hazards', label: '⚠️ Dangers', icon: TriangleAlert },
+  { id: 'equipment', label: '🌡️ Températures', icon: Thermometer, view: EquipmentControls },
+  { id: 'oil', label: '🛢️ Huile', icon: Droplet, view: OilControl },
+  { id: 'cooling', label: '❄️ Refroidissement', icon: Snowflake, view: CoolingControl },
+  { id: 'cooking', label: '🔥 Cuisson', icon: Flame, view: CookingControl },
+  {
+    id: 'thermometer',
+    label: '🎯 Calibration Sondes',
+    icon: Target,
+    view: ThermometerCalibration,
+  },
+  { id: 'cleaning', label: '🧽 Nettoyage', icon: SprayCan, view: CleaningSchedule },
+  { id: 'hazards', label: '⚠️ Dangers', icon: TriangleAlert, view: HazardAnalysis },
   { id: 'reports', label: '📊 Rapports', icon: ChartColumn },
   { id: 'reception', label: '📦 Réception', icon: Package },
   { id: 'production', label: '🏭 Production', icon: Factory },

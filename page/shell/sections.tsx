@@ -21,6 +21,9 @@ import { CleaningSchedule } from '@/controls/CleaningSchedule';
 import { CookingControl } from '@/controls/CookingControl';
 import { HazardAnalysis } from '@/controls/HazardAnalysis';
 import { ThermometerCalibration } from '@/controls/ThermometerCalibration';
+import { CoolingControl } from '@/controls/CoolingControl';
+import { EquipmentControls } from '@/controls/EquipmentControls';
+import { OilControl } from '@/controls/OilControl';
 
 export const SECTION_IDS = [
   'dashboard',
@@ -62,9 +65,9 @@ export interface SectionDefinition {
 /** The navigation list, in menu order. Production and exits share their icon. */
 export const SECTIONS: readonly SectionDefinition[] = [
   { id: 'dashboard', label: '🏠 Tableau de bord', icon: House, view: Dashboard },
-  { id: 'equipment', label: '🌡️ Températures', icon: Thermometer },
-  { id: 'oil', label: '🛢️ Huile', icon: Droplet },
-  { id: 'cooling', label: '❄️ Refroidissement', icon: Snowflake },
+  { id: 'equipment', label: '🌡️ Températures', icon: Thermometer, view: EquipmentControls },
+  { id: 'oil', label: '🛢️ Huile', icon: Droplet, view: OilControl },
+  { id: 'cooling', label: '❄️ Refroidissement', icon: Snowflake, view: CoolingControl },
   { id: 'cooking', label: '🔥 Cuisson', icon: Flame, view: CookingControl },
   {
     id: 'thermometer',

@@ -111,7 +111,7 @@ describe('ids and dates', () => {
     ['saveSalesRecord', 'sales', 'saleDate'],
   ] as const)('%s gives "%s-<ms>" and sets %s to now', async (method, prefix, dateField) => {
     const storage = await startStorage(undefined, { clock: fixedClock });
-    const save = storage[method] as (r: object) => Promise<Record<string, unknown>>;
+    const save = storage[method] as unknown as (r: object) => Promise<Record<string, unknown>>;
     const saved = await save({ name: 'x', products: [] });
     expect(saved.id).toBe(`${prefix}-${T0}`);
     if (dateField) expect(saved[dateField]).toBe(NOW);

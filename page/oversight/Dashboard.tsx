@@ -154,7 +154,7 @@ export function Dashboard({ setActiveTab, refreshTrigger }: SectionViewProps) {
   return (
     <div className="flex flex-col gap-4 sm:gap-6">
       <Card className="hidden md:block">
-        <CardContent className="flex items-center justify-between gap-6 p-6 sm:p-6">
+        <div className="flex items-center justify-between gap-6 p-6">
           <div className="min-w-0">
             <h1 className="text-2xl font-bold text-slate-900 lg:text-3xl">Tableau de Bord HACCP</h1>
             <p className="text-slate-600">Activité du jour - {today}</p>
@@ -163,16 +163,16 @@ export function Dashboard({ setActiveTab, refreshTrigger }: SectionViewProps) {
             )}
           </div>
           <Clock now={now} />
-        </CardContent>
+        </div>
       </Card>
       <Card className="md:hidden">
-        <CardContent className="flex items-center justify-between gap-3 p-4">
+        <div className="flex items-center justify-between gap-3 p-4">
           <div className="min-w-0">
             <p className="font-semibold text-slate-900">Activité du jour</p>
             <p className="text-sm text-slate-600">{today}</p>
           </div>
           <Clock now={now} />
-        </CardContent>
+        </div>
       </Card>
 
       <div className="grid grid-cols-2 gap-3 sm:gap-4 md:grid-cols-5">

@@ -35,7 +35,7 @@ export function ProductCatalogDialog({
       onOpenChange={(isOpen) => !isOpen && onClose()}
       title={`Produits - ${supplierName}`}
       description="Gérez la liste des produits proposés par ce fournisseur"
-      className="max-w-3xl"
+      size="xl"
       footer={
         <>
           <Button variant="outline" onClick={onClose}>

@@ -47,7 +47,7 @@ export function ProductFormDialog({
       onOpenChange={(isOpen) => !isOpen && onCancel()}
       title={editing ? 'Modifier le produit' : 'Ajouter un produit'}
       description="Remplissez les informations du produit"
-      className="max-w-2xl"
+      size="lg"
       footer={
         <>
           <Button variant="outline" onClick={onCancel}>

@@ -12,8 +12,18 @@ export interface DialogProps {
   children?: ReactNode;
   /** Buttons at the bottom, right-aligned on wide screens, stacked on narrow ones. */
   footer?: ReactNode;
+  /** Width on wide screens: "md" for forms (default), "lg" and "xl" for long lists. */
+  size?: DialogSize;
   className?: string;
 }
+
+export type DialogSize = 'md' | 'lg' | 'xl';
+
+const sizeClasses: Record<DialogSize, string> = {
+  md: 'max-w-lg',
+  lg: 'max-w-2xl',
+  xl: 'max-w-3xl',
+};
 
 /**
  * The one modal dialog of the application: a centred panel with title,
@@ -27,6 +37,7 @@ export function Dialog({
   description,
   children,
   footer,
+  size = 'md',
   className,
 }: DialogProps) {
   return (
@@ -35,7 +46,8 @@ export function Dialog({
         <DialogPrimitive.Overlay className="animate-fade-in fixed inset-0 z-50 bg-black/50" />
         <DialogPrimitive.Content
           className={cn(
-            'animate-dialog-in fixed top-1/2 left-1/2 z-50 flex max-h-[92dvh] w-[calc(100vw-1.5rem)] max-w-lg -translate-x-1/2 -translate-y-1/2 flex-col rounded-xl bg-white shadow-xl focus:outline-none',
+            'animate-dialog-in fixed top-1/2 left-1/2 z-50 flex max-h-[92dvh] w-[calc(100vw-1.5rem)] -translate-x-1/2 -translate-y-1/2 flex-col rounded-xl bg-white shadow-xl focus:outline-none',
+            sizeClasses[size],
             className,
           )}
         >

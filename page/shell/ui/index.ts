@@ -4,7 +4,7 @@ export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from '.
 export { Card, CardContent, CardDescription, CardHeader, CardTitle } from './card';
 export { Checkbox, type CheckboxProps } from './checkbox';
 export { confirmAction, showMessage } from './confirm';
-export { Dialog, type DialogProps } from './dialog';
+export { Dialog, type DialogProps, type DialogSize } from './dialog';
 export { FormField, Input, Label, Textarea } from './field';
 export { SectionPlaceholder, type SectionPlaceholderProps } from './section-placeholder';
 export { Select, type SelectOption, type SelectProps } from './select';

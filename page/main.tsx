@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import './styles.css';
+import '@/storage/haccpStorage';
 import { App } from './shell/App';
 
 const root = document.getElementById('root');

@@ -2,10 +2,12 @@ import type { HTMLAttributes } from 'react';
 import { cn } from './cn';
 
 /** Colour names used across the views (green = conforming, red = non-conforming, …). */
-export type BadgeTone = 'green' | 'red' | 'amber' | 'blue' | 'cyan' | 'purple' | 'gray';
+export type BadgeTone =
+  'green' | 'darkGreen' | 'red' | 'amber' | 'blue' | 'cyan' | 'purple' | 'gray';
 
 const toneClasses: Record<BadgeTone, string> = {
   green: 'bg-green-100 text-green-800 border-green-200',
+  darkGreen: 'bg-green-700 text-white border-green-700',
   red: 'bg-red-100 text-red-800 border-red-200',
   amber: 'bg-amber-100 text-amber-800 border-amber-200',
   blue: 'bg-blue-100 text-blue-800 border-blue-200',

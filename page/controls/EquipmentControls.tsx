@@ -26,6 +26,7 @@ import {
   ViewHeader,
 } from './ControlParts';
 import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
+import { ActionChips } from './FollowUpBlock';
 import { TEMPERATURE_CORRECTIVE_ACTIONS } from './correctiveActions';
 import {
   canRecordReading,
@@ -370,15 +371,7 @@ function TemperatureCard({
       {actions.length > 0 && (
         <div className="flex flex-col gap-1 text-sm">
           <span className="font-medium text-slate-700">Actions correctives:</span>
-          <ul className="flex flex-wrap gap-1.5" aria-label="Actions correctives">
-            {actions.map((action) => (
-              <li key={action}>
-                <Badge tone="amber" className="whitespace-normal">
-                  {action}
-                </Badge>
-              </li>
-            ))}
-          </ul>
+          <ActionChips actions={actions} />
         </div>
       )}
     </li>

@@ -12,7 +12,6 @@ import {
   CardHeader,
   CardTitle,
   Checkbox,
-  cn,
   confirmAction,
   Dialog,
   Input,
@@ -498,12 +497,7 @@ function OilCard({ record, onDelete }: { record: OilRecord; onDelete: () => void
           <p className="font-semibold break-words text-slate-900">{record.fryerName}</p>
           <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
             <span>{formatDayMonthTime(record.timestamp)}</span>
-            <Badge
-              tone={badge.tone}
-              className={cn(badge.strong && 'border-green-700 bg-green-700 text-white')}
-            >
-              {badge.label}
-            </Badge>
+            <Badge tone={badge.tone}>{badge.label}</Badge>
           </div>
         </div>
         <DeleteButton onClick={onDelete} />

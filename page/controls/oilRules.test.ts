@@ -44,9 +44,9 @@ describe('oil grading', () => {
     expect(oilGradeLabel('good')).toBe('Bon (≤20 TPM)');
     expect(oilGradeLabel('visual-alert')).toBe('Visuel - Non conforme');
     expect(oilGradeLabel('toString')).toBe('toString');
-    expect(oilGradeBadge('excellent')).toEqual({ label: 'Excellent', tone: 'green', strong: true });
-    expect(oilGradeBadge('warning')).toEqual({ label: 'Attention', tone: 'amber', strong: false });
-    expect(oilGradeBadge('autre')).toEqual({ label: 'autre', tone: 'gray', strong: false });
+    expect(oilGradeBadge('excellent')).toEqual({ label: 'Excellent', tone: 'darkGreen' });
+    expect(oilGradeBadge('warning')).toEqual({ label: 'Attention', tone: 'amber' });
+    expect(oilGradeBadge('autre')).toEqual({ label: 'autre', tone: 'gray' });
   });
 
   it('reminds the thresholds of the chosen method', () => {

@@ -45,7 +45,7 @@ const GRADES: Record<
   OilStatus,
   { label: string; badge: string; tone: BadgeTone; strong?: boolean }
 > = {
-  excellent: { label: 'Excellent (≤14 TPM)', badge: 'Excellent', tone: 'green', strong: true },
+  excellent: { label: 'Excellent (≤14 TPM)', badge: 'Excellent', tone: 'darkGreen' },
   good: { label: 'Bon (≤20 TPM)', badge: 'Bon', tone: 'green' },
   warning: { label: 'Attention (≤25 TPM)', badge: 'Attention', tone: 'amber' },
   critical: { label: 'Critique (>25 TPM)', badge: 'Critique', tone: 'red' },
@@ -62,11 +62,10 @@ export function oilGradeLabel(status: string): string {
   return isOilStatus(status) ? GRADES[status].label : status;
 }
 
-/** Badge of a grade; `strong` marks the dark green of "Excellent". */
-export function oilGradeBadge(status: string): { label: string; tone: BadgeTone; strong: boolean } {
-  if (!isOilStatus(status)) return { label: status, tone: 'gray', strong: false };
-  const grade = GRADES[status];
-  return { label: grade.badge, tone: grade.tone, strong: grade.strong === true };
+/** Badge of a grade; an unknown grade shows as stored, in grey. */
+export function oilGradeBadge(status: string): { label: string; tone: BadgeTone } {
+  if (!isOilStatus(status)) return { label: status, tone: 'gray' };
+  return { label: GRADES[status].badge, tone: GRADES[status].tone };
 }
 
 export const OIL_ACTIONS: readonly { value: OilAction; text: string; short: string }[] = [

@@ -1,0 +1,91 @@
+import type { Page } from '@playwright/test';
+import { expect, screenshot, test } from './host-fixture';
+
+async function openTemperatures(page: Page) {
+  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
+  await page
+    .getByRole('dialog', { name: 'Menu de navigation' })
+    .getByRole('button', { name: '🌡️ Températures' })
+    .click();
+  await expect(
+    page.getByRole('heading', { name: 'Nouveau Contrôle de Température' }),
+  ).toBeVisible();
+}
+
+test('temperature readings: conforming, corrected out of range, deleted', async ({ app }) => {
+  await openTemperatures(app);
+  const form = {
+    equipment: app.getByLabel('Équipement *'),
+    temperature: app.getByLabel('Température (°C) *'),
+    operator: app.getByLabel('Opérateur *'),
+    observations: app.getByLabel('Observations (optionnel)'),
+    save: app.getByRole('button', { name: 'Enregistrer la mesure' }),
+  };
+  const history = app.locator('li', { has: app.getByRole('button', { name: 'Supprimer' }) });
+  await expect(app.getByText('Aucun contrôle enregistré')).toBeVisible();
+  await expect(app.getByText('Équipements de Température (2)')).toBeVisible();
+
+  // "0" is a reading like any other, at the lower bound of 0..4 °C.
+  await form.equipment.selectOption('equip-1');
+  await form.temperature.fill('0');
+  await expect(form.save).toBeDisabled();
+  await form.operator.fill('Léa');
+  await form.observations.fill('Porte vérifiée');
+  await form.save.click();
+  await expect(app.getByText('✅ Contrôle effectué', { exact: true })).toBeVisible();
+  await expect(
+    app.getByText('Réfrigérateur Principal - 0°C (Conforme)', { exact: true }),
+  ).toBeVisible();
+  await expect(history).toHaveCount(1);
+  await expect(history.first()).toContainText('Conforme');
+  await expect(history.first()).toContainText('📝 Observations: Porte vérifiée');
+  await expect(form.temperature).toHaveValue('');
+
+  // Out of range: nothing is stored until an action is ticked.
+  await form.equipment.selectOption('equip-1');
+  await form.temperature.fill('5.2');
+  await form.operator.fill('Marc');
+  await form.save.click();
+  const dialog = app.getByRole('dialog', {
+    name: 'Température Non Conforme - Actions Correctives',
+  });
+  await expect(dialog).toContainText('Réfrigérateur Principal: 5.2°C');
+  const saveActions = dialog.getByRole('button', { name: 'Enregistrer' });
+  await expect(saveActions).toBeDisabled();
+  await dialog.getByLabel('Denrées déplacées vers autre équipement conforme').click();
+  await dialog.getByLabel('Porte mal refermée - Vérification et fermeture correcte').click();
+  await screenshot(app, 'temperatures-dialog-1280');
+  await saveActions.click();
+  await expect(dialog).toBeHidden();
+  await expect(
+    app.getByText('Réfrigérateur Principal - 5.2°C (Non conforme)', { exact: true }),
+  ).toBeVisible();
+  await expect(history).toHaveCount(2);
+  const corrected = history.first();
+  await expect(corrected).toContainText('Non-conforme');
+  await expect(corrected.getByRole('listitem')).toHaveText([
+    'Denrées déplacées vers autre équipement conforme',
+    'Porte mal refermée - Vérification et fermeture correcte',
+  ]);
+
+  // The notification closes by itself after 3 s; the screenshots show the page under it.
+  await expect(app.getByText('✅ Contrôle effectué', { exact: true })).toBeHidden();
+  await screenshot(app, 'temperatures-1280');
+  await app.setViewportSize({ width: 390, height: 844 });
+  await screenshot(app, 'temperatures-390');
+  await app.setViewportSize({ width: 1280, height: 800 });
+
+  // Delete asks the native question and survives a reload.
+  const questions: string[] = [];
+  app.on('dialog', (d) => {
+    questions.push(d.message());
+    void d.accept();
+  });
+  await corrected.getByRole('button', { name: 'Supprimer' }).click();
+  await expect(history).toHaveCount(1);
+  expect(questions).toEqual(['Êtes-vous sûr de vouloir supprimer cet enregistrement ?']);
+  await app.reload();
+  await openTemperatures(app);
+  await expect(history).toHaveCount(1);
+  await expect(history.first()).toContainText('Porte vérifiée');
+});

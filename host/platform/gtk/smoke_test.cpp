@@ -1,0 +1,160 @@
+#include "platform/gtk/smoke_test.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/gtk/process_clock.h"
+
+namespace ostrel::gtk {
+namespace {
+
+constexpr guint kTimeLimitSeconds = 20;
+
+constexpr const char* kTimingScript =
+    "window.__ostrelFirstScriptAt = performance.timeOrigin + performance.now();";
+
+constexpr const char* kHostCheck = R"JS(({
+  host: typeof window.__OSTREL_HOST__?.invoke === "function",
+  firstScript: typeof window.__ostrelFirstScriptAt === "number" ? window.__ostrelFirstScriptAt : null,
+}))JS";
+
+std::optional<std::string> read_file(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+bool cancelled(const GError* error) {
+  return error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
+
+std::string json_of(JSCValue* value) {
+  if (value == nullptr || jsc_value_is_undefined(value)) return "null";
+  const GCharPtr text(jsc_value_to_json(value, 0));
+  return text ? text.get() : "null";
+}
+
+}  // namespace
+
+SmokeTest::SmokeTest(WebKitWebView* view, Finish finish)
+    : view_(view),
+      finish_(std::move(finish)),
+      cancellable_(adopt(g_cancellable_new())),
+      load_changed_(view, "load-changed", G_CALLBACK(&SmokeTest::on_load_changed), this),
+      load_failed_(view, "load-failed", G_CALLBACK(&SmokeTest::on_load_failed), this),
+      terminated_(view, "web-process-terminated", G_CALLBACK(&SmokeTest::on_terminated), this) {
+  timeout_id_ = g_timeout_add_seconds(kTimeLimitSeconds, &SmokeTest::on_timeout, this);
+}
+
+SmokeTest::~SmokeTest() {
+  g_cancellable_cancel(cancellable_.get());
+  if (timeout_id_ != 0) g_source_remove(timeout_id_);
+}
+
+const char* SmokeTest::timing_script() { return kTimingScript; }
+
+void SmokeTest::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto& smoke = *static_cast<SmokeTest*>(self);
+  if (event != WEBKIT_LOAD_FINISHED || smoke.done_ || smoke.load_finished_ms_ > 0) return;
+  smoke.load_finished_ms_ = ms_since_process_start();
+  webkit_web_view_evaluate_javascript(view, kHostCheck, -1, nullptr, nullptr, smoke.cancellable_.get(),
+                                      &SmokeTest::on_host_checked, self);
+}
+
+gboolean SmokeTest::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                   gpointer self) {
+  static_cast<SmokeTest*>(self)->fail(std::string("the page did not load (") + (uri ? uri : "") +
+                                      "): " + (error ? error->message : "unknown error"));
+  return FALSE;
+}
+
+void SmokeTest::on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+  static_cast<SmokeTest*>(self)->fail(
+      reason == WEBKIT_WEB_PROCESS_CRASHED ? "the web process crashed" : "the web process was terminated");
+}
+
+gboolean SmokeTest::on_timeout(gpointer self) {
+  auto& smoke = *static_cast<SmokeTest*>(self);
+  smoke.timeout_id_ = 0;
+  smoke.fail(smoke.load_finished_ms_ > 0 ? "no answer from the page within 20 s"
+                                         : "the page did not finish loading within 20 s");
+  return G_SOURCE_REMOVE;
+}
+
+void SmokeTest::on_host_checked(GObject* view, GAsyncResult* result, gpointer self) {
+  GError* raw_error = nullptr;
+  const auto value =
+      adopt(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (cancelled(error.get())) return;  // `self` may be gone
+  auto& smoke = *static_cast<SmokeTest*>(self);
+  if (error) return smoke.fail(std::string("checking the page failed: ") + error->message);
+  const auto check = nlohmann::json::parse(json_of(value.get()), nullptr, false);
+  if (!check.is_object() || check.value("host", false) != true) {
+    return smoke.fail("window.__OSTREL_HOST__.invoke is not a function in the page");
+  }
+  smoke.report_timings(check["firstScript"].is_number() ? check["firstScript"].get<double>() : -1);
+  if (const char* script = std::getenv("OSTREL_SMOKE_SCRIPT"); script != nullptr && *script != '\0') {
+    smoke.run_script();
+  } else {
+    smoke.pass();
+  }
+}
+
+void SmokeTest::report_timings(double first_script_epoch_ms) {
+  std::cout << std::fixed << std::setprecision(1) << "ostrel smoke test ok: first page script ";
+  if (first_script_epoch_ms >= 0) {
+    std::cout << first_script_epoch_ms - process_start_epoch_ms() << " ms";
+  } else {
+    std::cout << "unknown";
+  }
+  std::cout << ", load finished " << load_finished_ms_ << " ms after process start" << std::endl;
+}
+
+void SmokeTest::run_script() {
+  const char* path = std::getenv("OSTREL_SMOKE_SCRIPT");
+  const auto body = read_file(path);
+  if (!body) return fail(std::string("cannot read the script ") + path);
+  webkit_web_view_call_async_javascript_function(view_, body->c_str(), static_cast<gssize>(body->size()),
+                                                 nullptr, nullptr, path, cancellable_.get(),
+                                                 &SmokeTest::on_script_done, this);
+}
+
+void SmokeTest::on_script_done(GObject* view, GAsyncResult* result, gpointer self) {
+  GError* raw_error = nullptr;
+  const auto value =
+      adopt(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (cancelled(error.get())) return;  // `self` may be gone
+  auto& smoke = *static_cast<SmokeTest*>(self);
+  if (error) return smoke.fail(std::string("the script failed: ") + error->message);
+  std::cout << "smoke script result: " << json_of(value.get()) << std::endl;
+  const char* hold = std::getenv("OSTREL_SMOKE_HOLD");
+  if (hold != nullptr && std::strcmp(hold, "1") == 0) {
+    // Kept open for the caller, who ends the process itself.
+    if (smoke.timeout_id_ != 0) g_source_remove(std::exchange(smoke.timeout_id_, 0));
+    return;
+  }
+  smoke.pass();
+}
+
+void SmokeTest::pass() {
+  if (done_) return;
+  done_ = true;
+  finish_(0);
+}
+
+void SmokeTest::fail(const std::string& reason) {
+  if (done_) return;
+  done_ = true;
+  std::cerr << "ostrel: smoke test failed: " << reason << std::endl;
+  finish_(1);
+}
+
+}  // namespace ostrel::gtk

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The desktop window under a display (run it inside xvfb-run): start-up, the
+# bridge from the page, the web view profile surviving kill -9, downloads.
+#   window_test.sh CASE path/to/ostrel      CASE: smoke persistence bridge downloads navigation
+# Pages are driven through the smoke-test hook (OSTREL_SMOKE_SCRIPT); the
+# scripts in scripts/ return "ok" or what went wrong.
+set -euo pipefail
+
+case_name=$1
+ostrel=$(realpath "$2")
+scripts=$(cd "$(dirname "$0")/scripts" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-window-test.XXXXXX")
+children=()
+cleanup() {
+  for pid in "${children[@]+"${children[@]}"}"; do
+    { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Nothing of the user's: home, settings and the Downloads folder are temporary.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/share"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/Downloads"
+echo "XDG_DOWNLOAD_DIR=\"$work/Downloads\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+data="$work/data"
+
+fail() {
+  echo "FAIL ($case_name): $*" >&2
+  exit 1
+}
+
+# run_page SCRIPT: the window on $data, SCRIPT run once loaded; prints the output.
+run_page() {
+  OSTREL_SMOKE_SCRIPT="$scripts/$1" timeout 60 "$ostrel" --smoke-test --data-dir "$data" 2>&1
+}
+
+expect_ok() {
+  local output=$1
+  grep -q '^smoke script result: "ok"$' <<<"$output" || fail "$(printf 'expected "ok":\n%s' "$output")"
+}
+
+# start_held SCRIPT LOG: the window kept open after SCRIPT; sets $held_pid.
+start_held() {
+  OSTREL_SMOKE_SCRIPT="$scripts/$1" OSTREL_SMOKE_HOLD=1 "$ostrel" --smoke-test --data-dir "$data" >"$2" 2>&1 &
+  held_pid=$!
+  children+=("$held_pid")
+  for _ in $(seq 1 300); do
+    grep -q '^smoke script result: ' "$2" && return 0
+    kill -0 "$held_pid" 2>/dev/null || fail "$(printf 'window ended early:\n%s' "$(cat "$2")")"
+    sleep 0.1
+  done
+  fail "$(printf 'no script result within 30 s:\n%s' "$(cat "$2")")"
+}
+
+case $case_name in
+  smoke)
+    output=$(timeout 60 "$ostrel" --smoke-test --data-dir "$data" 2>&1) || fail "$(printf 'exit %s:\n%s' $? "$output")"
+    grep -Eq '^ostrel smoke test ok: first page script [0-9.]+ ms, load finished [0-9.]+ ms after process start$' \
+      <<<"$output" || fail "$(printf 'no timing line:\n%s' "$output")"
+    # Without a display it ends at once with the reason, not after the time limit.
+    if output=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$ostrel" --smoke-test --data-dir "$data" 2>&1); then
+      fail "smoke test passed without a display"
+    fi
+    grep -q 'display' <<<"$output" || fail "$(printf 'no reason given without a display:\n%s' "$output")"
+    ;;
+
+  persistence)
+    start_held persist_write.js "$work/write.log"
+    grep -q '^smoke script result: "written"$' "$work/write.log" || fail "$(cat "$work/write.log")"
+    web_processes=$(pgrep -P "$held_pid" || true)
+    kill -9 "$held_pid"
+    wait "$held_pid" 2>/dev/null || true
+    # The web view's own processes end after their parent; the restart waits for them.
+    for pid in $web_processes; do
+      for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+      done
+    done
+    expect_ok "$(run_page persist_read.js)"
+    ;;
+
+  bridge)
+    output=$(run_page bridge.js)
+    expect_ok "$output"
+    photo=$(find "$data" -name photo-500k.jpg -path '*haccp_photos*')
+    [[ -n "$photo" && $(stat -c %s "$photo") == 512000 ]] || fail "photo not on disk with 512000 bytes: '$photo'"
+    [[ -z $(find "$data" -name outside.bin) ]] || fail "a file was written outside the photo folder"
+    ;;
+
+  downloads)
+    start_held downloads.js "$work/downloads.log"
+    first="$work/Downloads/étalonnages.csv"
+    second="$work/Downloads/étalonnages (1).csv"
+    for _ in $(seq 1 100); do
+      [[ -s "$first" && -s "$second" ]] && break
+      sleep 0.1
+    done
+    [[ $(cat "$first" 2>/dev/null) == "premier;1" ]] || fail "first download: $(ls -la "$work/Downloads")"
+    [[ $(cat "$second" 2>/dev/null) == "second;2" ]] || fail "second download: $(ls -la "$work/Downloads")"
+    ;;
+
+  navigation)
+    expect_ok "$(run_page navigation.js)"
+    ;;
+
+  *)
+    fail "unknown case"
+    ;;
+esac
+echo "PASS ($case_name)"

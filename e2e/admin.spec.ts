@@ -118,6 +118,7 @@ test('the open dashboard reloads on a change event', async ({ app }) => {
   noon.setHours(12, 0, 0, 0);
   await app.clock.install({ time: noon });
   await app.reload();
+  await expect(app.locator('[data-tile]')).toHaveCount(5);
   // One reading of today straight into the record store, read at the next start.
   await app.evaluate(
     async (timestamp) => {

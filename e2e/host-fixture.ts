@@ -67,5 +67,10 @@ export { expect } from '@playwright/test';
 
 /** Screenshots for looking at the views by eye; the folder is ignored by git. */
 export async function screenshot(page: Page, name: string): Promise<void> {
-  await page.screenshot({ path: path.join('screenshots', `${name}.png`), fullPage: true });
+  // Entrance animations are run to their end so dialogs are pictured in place.
+  await page.screenshot({
+    path: path.join('screenshots', `${name}.png`),
+    fullPage: true,
+    animations: 'disabled',
+  });
 }

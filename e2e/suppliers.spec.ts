@@ -171,7 +171,9 @@ test('a new supplier starts with an empty catalogue; the list has cards on narro
   await app.keyboard.press('Escape');
 
   await app.setViewportSize({ width: 390, height: 844 });
-  await expect(app.getByText('2 produit(s)')).toBeVisible();
-  await expect(app.getByText('0 produit(s)')).toBeVisible();
+  const card = (name: string) => app.getByRole('listitem').filter({ hasText: name });
+  await expect(card('Crèmerie Dupont')).toContainText('2 produit(s)');
+  await expect(card('Marée Fraîche')).toContainText('0 produit(s)');
+  await expect(card('Marée Fraîche').getByText('Inactif')).toHaveCount(0);
   await screenshot(app, 'suppliers-cards-390');
 });

@@ -149,6 +149,7 @@ test('the open dashboard reloads on a change event', async ({ app }) => {
   const tile = app.locator('[data-tile="temperatures"]');
   await expect(tile).toHaveText('1Températures');
   await expect(app.getByText('Frigo test 3°C')).toBeVisible();
+  await screenshot(app, 'dashboard-with-reading-1280');
 
   // The day is fixed at load time: tomorrow still shows today until the next load.
   await app.clock.fastForward(24 * 3600 * 1000);

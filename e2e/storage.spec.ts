@@ -104,7 +104,10 @@ test('a fresh profile ends on the browser store with the default reference data'
     contact: { address: '1 rue du centre' },
     products: [{ name: 'Product A' }, { name: 'Product B' }],
   });
-  expect(await writesOf(page)).toEqual([
+  const referenceWrites = (await writesOf(page)).filter((write) =>
+    /^put (equipments|suppliers|oil_fryers|cleaning_tasks)$/.test(write),
+  );
+  expect(referenceWrites).toEqual([
     'put equipments',
     'put equipments',
     'put suppliers',

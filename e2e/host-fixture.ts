@@ -50,16 +50,16 @@ export async function stopServedHost(host: ServedHost): Promise<void> {
 /** `host`: a served host on a fresh data folder for each test; `app`: the page opened on it. */
 export const test = base.extend<{ host: ServedHost; app: Page }>({
   // eslint-disable-next-line no-empty-pattern -- Playwright fixtures must destructure their first argument
-  host: async ({}, use) => {
+  host: async ({}, provide) => {
     const dataDir = mkdtempSync(path.join(tmpdir(), 'ostrel-e2e-'));
     const host = await startServedHost(dataDir);
-    await use(host);
+    await provide(host);
     await stopServedHost(host);
     rmSync(dataDir, { recursive: true, force: true });
   },
-  app: async ({ page, host }, use) => {
+  app: async ({ page, host }, provide) => {
     await page.goto(host.url);
-    await use(page);
+    await provide(page);
   },
 });
 

@@ -395,9 +395,9 @@ export class HACCPStorage {
   }
 
   /**
-   * Merges the changes into the stored record. A missing record fails with the
-   * not-found text for strict kinds; otherwise nothing is written. The event
-   * is sent in both cases.
+   * Merges the changes into the stored record and sends the kind's event. A
+   * missing record fails with the not-found text for strict kinds; for the
+   * others nothing is written and the event is still sent.
    */
   private async updateRecord<T>(
     kind: Kind,

@@ -4,21 +4,23 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace ostrel {
+
+struct AssetEntry;  // core/asset_table.h
 
 /// The per-user folders the host works in (XDG on Linux; all under one
 /// directory when --data-dir is given).
 struct AppPaths {
-  std::filesystem::path data_dir;         // application data: haccp_photos, haccp.db
-  std::filesystem::path config_dir;       // application configuration: haccp_database.db
-  std::filesystem::path log_dir;          // haccp-debug.log.log
-  std::filesystem::path webview_data_dir; // web view profile (IndexedDB, localStorage)
+  std::filesystem::path data_dir;          // application data: haccp_photos, haccp.db
+  std::filesystem::path config_dir;        // application configuration: haccp_database.db
+  std::filesystem::path log_dir;           // haccp-debug.log.log
+  std::filesystem::path webview_data_dir;  // web view profile (IndexedDB, localStorage)
   std::filesystem::path webview_cache_dir;
 
   /// XDG folders, or everything under `data_dir_override` when set.
@@ -46,7 +48,10 @@ class HostCore {
  public:
   /// Registers the services in start-up order; throws std::runtime_error on a
   /// start-up failure (the caller ends the process with a fatal error).
+  /// Serves the asset table embedded in the executable (link ostrel_assets).
   static std::unique_ptr<HostCore> start(const AppPaths& paths);
+  /// The same over a given asset table (tests, tools).
+  static std::unique_ptr<HostCore> start(const AppPaths& paths, std::span<const AssetEntry> assets);
   virtual ~HostCore() = default;
 
   /// Asset lookup with fallbacks; throws std::runtime_error when even
@@ -54,7 +59,10 @@ class HostCore {
   virtual ServedAsset serve(std::string_view path) = 0;
 
   /// One page call: permission check for "plugin:" commands, then the handler.
-  /// Never throws; every failure becomes an error text.
+  /// Never throws; every failure becomes an error text. Calls run one at a time.
+  /// Photos travel as arrays of up to a million numbers: transports read the
+  /// request text with parse_page_json and write results with page_json_text
+  /// (core/page_json.h), several times faster than nlohmann's parse/dump.
   virtual BridgeReply invoke(std::string_view command, const nlohmann::json& args) = 0;
 
   /// The start-up script every served page gets before its own scripts:

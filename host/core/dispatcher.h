@@ -1,0 +1,35 @@
+#pragma once
+// The one dispatch core every transport goes through: permission check, then
+// the registered handler, every failure turned into an error text.
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "core/host_core.h"
+
+namespace ostrel {
+
+/// A command handler: the JSON result, or a thrown exception whose text the page receives.
+using CommandHandler = std::function<nlohmann::json(const nlohmann::json& args)>;
+
+class Dispatcher {
+ public:
+  /// Registers `name`; a second registration of the same name is a programming error.
+  void add(std::string name, CommandHandler handler);
+
+  /// A call from the page: refused "plugin:" commands never reach their handler.
+  BridgeReply call_from_page(std::string_view command, const nlohmann::json& args) const;
+
+  /// A call by the host itself: no permission check (e.g. its own SQL service).
+  BridgeReply call_internal(std::string_view command, const nlohmann::json& args) const;
+
+  bool has(std::string_view name) const;
+
+ private:
+  std::map<std::string, CommandHandler, std::less<>> handlers_;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,165 @@
+// Serve mode: the asset table and the bridge over HTTP, on 127.0.0.1 only.
+#include "serve/serve.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "core/page_json.h"
+#include "serve/http_guard.h"
+
+namespace ostrel {
+namespace {
+
+void refuse(httplib::Response& res, const std::string& reason) {
+  res.status = 403;
+  res.set_content(reason, "text/plain; charset=utf-8");
+}
+
+void serve_asset(HostCore& core, const std::string& startup_script, const httplib::Request& req,
+                 httplib::Response& res) {
+  try {
+    ServedAsset asset = core.serve(req.path);
+    if (asset.mime.starts_with("text/html")) {
+      // The page must find the host object before its own scripts run.
+      res.set_header("Cache-Control", "no-store");
+      res.set_content(inject_into_head(asset.body, startup_script), asset.mime);
+    } else {
+      res.set_header("Cache-Control", "no-cache");
+      res.set_content(asset.body, asset.mime);
+    }
+  } catch (const std::exception& e) {
+    core.log("error", "serve", e.what());
+    res.status = 404;
+    res.set_content(e.what(), "text/plain; charset=utf-8");
+  }
+}
+
+void answer_bridge(HostCore& core, const httplib::Request& req, httplib::Response& res) {
+  nlohmann::json reply = nlohmann::json::object();
+  try {
+    const nlohmann::json call = parse_page_json(req.body);
+    const auto command = call.is_object() ? call.find("command") : call.end();
+    if (!call.is_object() || command == call.end() || !command->is_string()) {
+      throw std::runtime_error("invalid bridge call: expected {command, args}");
+    }
+    const auto args = call.find("args");
+    BridgeReply answer =
+        core.invoke(command->get<std::string>(), args == call.end() ? nlohmann::json::object() : *args);
+    reply["ok"] = answer.ok;
+    if (answer.ok) {
+      reply["result"] = std::move(answer.result);
+    } else {
+      reply["error"] = std::move(answer.error);
+    }
+  } catch (const std::exception& e) {
+    reply["ok"] = false;
+    reply["error"] = e.what();
+  }
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(page_json_text(reply), "application/json");
+}
+
+// SIGTERM and SIGINT stop the server. The handler only writes a byte to a
+// pipe (all it may safely do, on whichever thread the signal lands); a waiter
+// thread reads it and stops the server.
+int g_stop_pipe_write = -1;
+
+extern "C" void on_stop_signal(int) {
+  const char signalled = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_stop_pipe_write, &signalled, 1);
+}
+
+class StopOnSignal {
+ public:
+  explicit StopOnSignal(httplib::Server& server) {
+    if (::pipe2(pipe_, O_CLOEXEC) != 0) throw std::runtime_error("cannot create the stop pipe");
+    g_stop_pipe_write = pipe_[1];
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    waiter_ = std::thread([this, &server] {
+      char byte = 0;
+      while (::read(pipe_[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      if (byte == 1) server.stop();
+    });
+  }
+  StopOnSignal(const StopOnSignal&) = delete;
+  StopOnSignal& operator=(const StopOnSignal&) = delete;
+  ~StopOnSignal() {
+    const char finished = 0;  // wakes the waiter when no signal came
+    [[maybe_unused]] const ssize_t n = ::write(pipe_[1], &finished, 1);
+    waiter_.join();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    g_stop_pipe_write = -1;
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+
+ private:
+  int pipe_[2] = {-1, -1};
+  std::thread waiter_;
+};
+
+}  // namespace
+
+int run_serve(HostCore& core, const ServeOptions& options) {
+  std::signal(SIGPIPE, SIG_IGN);  // a closed browser tab must not end the host
+  const std::string secret = random_secret();
+  const std::string startup_script = core.startup_script(serve_transport_js(secret));
+
+  httplib::Server server;
+  server.set_keep_alive_timeout(1);  // idle connections must not delay a stop
+  int port = options.port;
+  if (port == 0) {
+    port = server.bind_to_any_port("127.0.0.1");
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    std::fprintf(stderr, "ostrel: cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(options.port));
+    return 1;
+  }
+  const auto bound_port = static_cast<std::uint16_t>(port);
+
+  server.set_pre_routing_handler([bound_port](const httplib::Request& req, httplib::Response& res) {
+    if (!host_header_allowed(req.get_header_value("Host"), bound_port)) {
+      refuse(res, "Forbidden: unknown host");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    serve_asset(core, startup_script, req, res);
+  });
+  server.Post(kBridgePath, [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string host = req.get_header_value("Host");
+    if (req.has_header("Origin") && !origin_allowed(req.get_header_value("Origin"), host)) {
+      return refuse(res, "Forbidden: foreign origin");
+    }
+    if (!secrets_equal(req.get_header_value(kSecretHeader), secret)) {
+      return refuse(res, "Forbidden: missing or wrong bridge secret");
+    }
+    answer_bridge(core, req, res);
+  });
+
+  const StopOnSignal stop_on_signal(server);
+  core.log("info", "serve", "serving on http://127.0.0.1:" + std::to_string(port) + "/");
+  std::printf("Ostrel: http://127.0.0.1:%d/\n", port);
+  std::fflush(stdout);
+  const bool clean = server.listen_after_bind();
+  core.log("info", "serve", "stopped");
+  return clean ? 0 : 1;
+}
+
+}  // namespace ostrel

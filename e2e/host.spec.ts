@@ -1,0 +1,159 @@
+import http from 'node:http';
+import type { Page } from '@playwright/test';
+import { expect, test } from './host-fixture';
+
+interface HostWindow {
+  __OSTREL_HOST__: { invoke(command: string, args?: Record<string, unknown>): Promise<unknown> };
+}
+
+/** Runs one bridge call in the page: its result, or the rejection value as `{ rejected }`. */
+async function invoke(
+  page: Page,
+  command: string,
+  args: Record<string, unknown>,
+): Promise<{ result?: unknown; rejected?: unknown }> {
+  return page.evaluate(
+    ([command, args]) =>
+      (window as unknown as HostWindow).__OSTREL_HOST__.invoke(command, args).then(
+        (result) => ({ result }),
+        (rejected: unknown) => ({ rejected }),
+      ),
+    [command, args] as const,
+  );
+}
+
+/** A raw HTTP request, so that the Host header can be anything. */
+function rawRequest(
+  url: string,
+  options: { method: string; path: string; headers?: Record<string, string>; body?: string },
+): Promise<{ status: number; body: string }> {
+  const { hostname, port } = new URL(url);
+  return new Promise((resolve, reject) => {
+    const request = http.request(
+      { hostname, port, method: options.method, path: options.path, headers: options.headers },
+      (response) => {
+        let body = '';
+        response.on('data', (chunk: Buffer) => (body += chunk.toString()));
+        response.on('end', () => resolve({ status: response.statusCode ?? 0, body }));
+      },
+    );
+    request.on('error', reject);
+    request.end(options.body);
+  });
+}
+
+test('the stored page shows the start-up screen before any script runs', async ({
+  browser,
+  host,
+}) => {
+  const context = await browser.newContext({ javaScriptEnabled: false });
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await expect(page.getByText('Initialisation de la base de données...')).toBeVisible();
+  await expect(page).toHaveTitle('Ostrel');
+  await context.close();
+});
+
+test('the host object is read-only and the SQL service is refused by the permission check', async ({
+  app,
+}) => {
+  const descriptor = await app.evaluate(() => {
+    const d = Object.getOwnPropertyDescriptor(window, '__OSTREL_HOST__');
+    return { writable: d?.writable, invoke: typeof d?.value?.invoke };
+  });
+  expect(descriptor).toEqual({ writable: false, invoke: 'function' });
+
+  expect(await invoke(app, 'plugin:sql|load', { db: 'sqlite:x.db' })).toEqual({
+    rejected: 'Command plugin:sql|load not allowed by ACL',
+  });
+  expect(await invoke(app, 'plugin:log|log', { level: 3, message: 'x' })).toEqual({
+    rejected: 'Command plugin:log|log not allowed by ACL',
+  });
+});
+
+test('photo folder: created, written, listed and read back; paths outside it refused', async ({
+  app,
+  host,
+}) => {
+  const dataDir = (await invoke(app, 'plugin:path|resolve_directory', { directory: 14 })).result;
+  expect(dataDir).toBe(host.dataDir);
+  const photos = (await invoke(app, 'plugin:path|join', { paths: [dataDir, 'haccp_photos'] }))
+    .result;
+  expect(photos).toBe(`${host.dataDir}/haccp_photos`);
+
+  expect(await invoke(app, 'create_dir_all', { path: photos })).toEqual({ result: null });
+  expect(await invoke(app, 'read_directory', { path: photos })).toEqual({ result: [] });
+
+  const bytes = Array.from({ length: 1000 }, (_, i) => (i * 7) % 256);
+  const file = `${photos}/photo-1.jpg`;
+  expect(await invoke(app, 'write_binary_file', { path: file, contents: bytes })).toEqual({
+    result: null,
+  });
+  expect(await invoke(app, 'read_directory', { path: photos })).toEqual({
+    result: ['photo-1.jpg'],
+  });
+  expect(await invoke(app, 'read_binary_file', { path: file })).toEqual({ result: bytes });
+
+  for (const outside of [
+    `${host.dataDir}/logs`,
+    `${photos}/../logs`,
+    `${host.dataDir}/haccp_photos2`,
+  ]) {
+    expect(await invoke(app, 'read_directory', { path: outside })).toEqual({
+      rejected: `path outside the photo folder: ${outside}`,
+    });
+  }
+  expect(await invoke(app, 'read_binary_file', { path: `${photos}/missing.jpg` })).toEqual({
+    rejected: 'No such file or directory (os error 2)',
+  });
+});
+
+test('an image path missing from the table answers index.html', async ({ request, host }) => {
+  const missing = await request.get(new URL('/images/missing.png', host.url).toString());
+  const index = await request.get(host.url);
+  expect(missing.status()).toBe(200);
+  expect(missing.headers()['content-type']).toContain('text/html');
+  expect(missing.headers()['cache-control']).toBe('no-store');
+  expect(await missing.text()).toBe(await index.text());
+  expect(await missing.text()).toContain('Initialisation de la base de données...');
+});
+
+test('bridge calls without the secret, from a foreign origin or through a foreign Host are refused', async ({
+  host,
+}) => {
+  const page = await rawRequest(host.url, { method: 'GET', path: '/' });
+  const secret = /'X-Ostrel-Secret': '([0-9a-f]{64})'/.exec(page.body)?.[1];
+  expect(secret).toBeDefined();
+  const port = new URL(host.url).port;
+  const call = JSON.stringify({
+    command: 'plugin:path|resolve_directory',
+    args: { directory: 14 },
+  });
+  const post = (headers: Record<string, string>) =>
+    rawRequest(host.url, {
+      method: 'POST',
+      path: '/__ostrel/invoke',
+      headers: { 'Content-Type': 'application/json', ...headers },
+      body: call,
+    });
+
+  const allowed = await post({ 'X-Ostrel-Secret': secret! });
+  expect(allowed.status).toBe(200);
+  expect(JSON.parse(allowed.body)).toEqual({ ok: true, result: host.dataDir });
+
+  expect((await post({})).status).toBe(403);
+  expect((await post({ 'X-Ostrel-Secret': '0'.repeat(64) })).status).toBe(403);
+  expect((await post({ 'X-Ostrel-Secret': secret!, Origin: 'http://evil.example' })).status).toBe(
+    403,
+  );
+  expect((await post({ 'X-Ostrel-Secret': secret!, Host: `evil.example:${port}` })).status).toBe(
+    403,
+  );
+  const rebound = await rawRequest(host.url, {
+    method: 'GET',
+    path: '/',
+    headers: { Host: `evil.example:${port}` },
+  });
+  expect(rebound.status).toBe(403);
+  expect(rebound.body).not.toContain(secret!);
+});

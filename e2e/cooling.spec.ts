@@ -137,6 +137,28 @@ test('a running cooling rings once in its 115th minute; "Terminer" stops the sou
       w.alarm = this;
       return play.call(this);
     };
+    // Headless Chromium refuses screen wake locks: a stand-in that grants them.
+    const locks = { held: 0 };
+    (window as unknown as { locks: typeof locks }).locks = locks;
+    class Sentinel extends EventTarget {
+      released = false;
+      readonly type = 'screen';
+      async release() {
+        if (this.released) return;
+        this.released = true;
+        locks.held -= 1;
+        this.dispatchEvent(new Event('release'));
+      }
+    }
+    Object.defineProperty(Navigator.prototype, 'wakeLock', {
+      configurable: true,
+      get: () => ({
+        request: async () => {
+          locks.held += 1;
+          return new Sentinel();
+        },
+      }),
+    });
     const Native = window.Notification;
     window.Notification = class extends Native {
       constructor(title: string, options?: NotificationOptions) {
@@ -172,6 +194,10 @@ test('a running cooling rings once in its 115th minute; "Terminer" stops the sou
   expect(await plays()).toBe(1);
   await expect(page.getByText('⚠️ Alerte Refroidissement', { exact: true })).toBeVisible();
   await expect(alarmToast).toBeVisible();
+  await expect(page.getByText('Écran actif', { exact: true })).toBeVisible();
+  const heldLocks = () =>
+    page.evaluate(() => (window as unknown as { locks: { held: number } }).locks.held);
+  expect(await heldLocks()).toBe(1);
   expect(await page.evaluate(() => (window as unknown as { notified: string[] }).notified)).toEqual(
     [
       '⚠️ Alerte Refroidissement HACCP|Sauce bolognaise - 115 min écoulées\nLimite de 2h approchée (5 min restantes)',
@@ -198,4 +224,47 @@ test('a running cooling rings once in its 115th minute; "Terminer" stops the sou
     .click();
   await expect(runningRow(page, 'Sauce bolognaise')).toBeVisible();
   expect(await ringing()).toBe(false);
+
+  // Once nothing runs any more the screen may sleep again.
+  await runningRow(page, 'Sauce bolognaise').getByRole('button', { name: 'Terminer' }).click();
+  await page.getByRole('button', { name: 'Valider' }).click();
+  await expect(page.getByText('Sauce bolognaise - Conforme', { exact: true })).toBeVisible();
+  await expect(page.getByText('refroidissement(s) en cours')).toBeHidden();
+  expect(await heldLocks()).toBe(0);
+});
+
+test('a cooling found past its 115th minute rings only on return to the foreground', async ({
+  page,
+  host,
+}) => {
+  await page.context().grantPermissions(['notifications'], { origin: host.url });
+  await page.clock.install();
+  await page.goto(host.url);
+  await openCooling(page);
+  await startCooling(page, 'Blanquette', 'hot-to-cold', '65');
+  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
+  await page
+    .getByRole('dialog', { name: 'Menu de navigation' })
+    .getByRole('button', { name: '🏠 Tableau de bord' })
+    .click();
+
+  await page.clock.fastForward(130 * MINUTE);
+  await openCooling(page);
+  await expect(runningRow(page, 'Blanquette')).toContainText(
+    'Démarré il y a 130 min - Temp. départ: 65°C (Alerte déclenchée!)',
+  );
+  // Past the first 10-second check: a timed alarm would be on screen now.
+  await page.clock.runFor(10_500);
+  const foregroundAlarm = page.getByText(/^Blanquette - Limite de temps approchée \(13[01] min\)$/);
+  await expect(page.getByText('⚠️ Alerte Refroidissement', { exact: true })).toBeHidden();
+
+  const comeBack = () => page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await comeBack();
+  await expect(page.getByText('⚠️ Alerte de refroidissement', { exact: true })).toBeVisible();
+  await expect(foregroundAlarm).toBeVisible();
+  await page.getByRole('button', { name: 'Fermer' }).click();
+  await comeBack();
+  // Give a second alarm the time to render before checking there is none.
+  await page.waitForTimeout(500);
+  await expect(foregroundAlarm).toBeHidden();
 });

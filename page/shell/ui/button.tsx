@@ -1,7 +1,8 @@
 import type { ButtonHTMLAttributes } from 'react';
 import { cn } from './cn';
 
-export type ButtonVariant = 'default' | 'outline' | 'secondary' | 'ghost' | 'destructive';
+export type ButtonVariant =
+  'default' | 'outline' | 'secondary' | 'ghost' | 'destructive' | 'success' | 'warning';
 export type ButtonSize = 'default' | 'sm' | 'lg' | 'icon';
 
 const variantClasses: Record<ButtonVariant, string> = {
@@ -10,6 +11,10 @@ const variantClasses: Record<ButtonVariant, string> = {
   secondary: 'bg-slate-100 text-slate-800 hover:bg-slate-200',
   ghost: 'text-slate-700 hover:bg-slate-100',
   destructive: 'bg-red-600 text-white hover:bg-red-700',
+  /** resolves a follow-up */
+  success: 'border border-green-300 bg-green-50 text-green-800 hover:bg-green-100',
+  /** reopens a resolved entry */
+  warning: 'border border-yellow-300 bg-yellow-50 text-yellow-800 hover:bg-yellow-100',
 };
 
 const sizeClasses: Record<ButtonSize, string> = {

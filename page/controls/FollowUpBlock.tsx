@@ -50,8 +50,8 @@ export function FollowUpBlock({ record, resolveLabel, onResolve, busy }: FollowU
       {canResolve(record) ? (
         <Button
           size="sm"
-          variant="outline"
-          className="self-start border-green-300 text-green-800 hover:bg-green-50"
+          variant="success"
+          className="self-start"
           disabled={busy}
           onClick={onResolve}
         >

@@ -5,6 +5,7 @@ import { formatDateTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
 import {
   Badge,
+  type BadgeTone,
   Button,
   Card,
   CardContent,
@@ -61,12 +62,12 @@ const severityCard: Record<SeverityColour | 'none', string> = {
   none: 'border-slate-200 bg-slate-50',
 };
 
-const severityBadge: Record<SeverityColour | 'none', string> = {
-  green: 'border-green-300 bg-green-100 text-green-800',
-  yellow: 'border-yellow-300 bg-yellow-100 text-yellow-800',
-  orange: 'border-orange-300 bg-orange-100 text-orange-800',
-  red: 'border-red-300 bg-red-100 text-red-800',
-  none: 'border-slate-300 bg-slate-100 text-slate-700',
+const severityTone: Record<SeverityColour | 'none', BadgeTone> = {
+  green: 'green',
+  yellow: 'yellow',
+  orange: 'orange',
+  red: 'red',
+  none: 'gray',
 };
 
 function failure(description: string) {
@@ -314,9 +315,7 @@ function TypeBadge({ hazardType }: { hazardType: string }) {
 
 function SeverityBadge({ severity }: { severity: string }) {
   const grade = findSeverity(severity);
-  return (
-    <Badge className={severityBadge[grade?.colour ?? 'none']}>{grade?.label ?? 'Inconnue'}</Badge>
-  );
+  return <Badge tone={severityTone[grade?.colour ?? 'none']}>{grade?.label ?? 'Inconnue'}</Badge>;
 }
 
 function StatusBadge({ resolved }: { resolved: boolean }) {
@@ -333,23 +332,11 @@ function ToggleButton({
   onClick: () => void;
 }) {
   return resolved ? (
-    <Button
-      size="sm"
-      variant="outline"
-      className="border-yellow-300 bg-yellow-50 text-yellow-800 hover:bg-yellow-100"
-      disabled={busy}
-      onClick={onClick}
-    >
+    <Button size="sm" variant="warning" disabled={busy} onClick={onClick}>
       Rouvrir
     </Button>
   ) : (
-    <Button
-      size="sm"
-      variant="outline"
-      className="border-green-300 bg-green-50 text-green-800 hover:bg-green-100"
-      disabled={busy}
-      onClick={onClick}
-    >
+    <Button size="sm" variant="success" disabled={busy} onClick={onClick}>
       Résoudre
     </Button>
   );

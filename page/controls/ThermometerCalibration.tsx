@@ -398,7 +398,7 @@ interface CalibrationTableProps {
 
 function CalibrationTable({ records, onResolve, onDelete }: CalibrationTableProps) {
   return (
-    <Table>
+    <Table className="text-xs [&_td]:px-2 [&_th]:px-2">
       <TableHeader>
         <TableRow>
           <TableHead>Thermomètre</TableHead>
@@ -454,14 +454,9 @@ function CalibrationTable({ records, onResolve, onDelete }: CalibrationTableProp
               {hasCorrectiveActions(record) ? <FollowUpBadge record={record} /> : '-'}
             </TableCell>
             <TableCell>
-              <div className="flex items-center gap-1">
+              <div className="flex flex-wrap items-center gap-1">
                 {canResolve(record) && (
-                  <Button
-                    size="sm"
-                    variant="outline"
-                    className="border-green-300 text-green-800 hover:bg-green-50"
-                    onClick={() => onResolve(record)}
-                  >
+                  <Button size="sm" variant="success" onClick={() => onResolve(record)}>
                     Résoudre
                   </Button>
                 )}

@@ -30,18 +30,22 @@ GtkWidget* native_dialog_for(GtkWindow* parent, WebKitScriptDialogType type, con
     case WEBKIT_SCRIPT_DIALOG_ALERT: {
       GtkWidget* box = message_box(parent, GTK_MESSAGE_INFO, message);
       gtk_dialog_add_button(GTK_DIALOG(box), "_OK", GTK_RESPONSE_OK);
+      gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
       return box;
     }
     case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
       GtkWidget* box = message_box(parent, GTK_MESSAGE_QUESTION, message);
       gtk_dialog_add_buttons(GTK_DIALOG(box), "_Annuler", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK,
                              nullptr);
+      gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);  // as in browsers
       return box;
     }
     case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: {
       GtkWidget* box = message_box(parent, GTK_MESSAGE_QUESTION, kLeavePageQuestion);
       gtk_dialog_add_buttons(GTK_DIALOG(box), "_Rester", GTK_RESPONSE_CANCEL, "_Quitter", GTK_RESPONSE_OK,
                              nullptr);
+      gtk_dialog_set_default_response(GTK_DIALOG(box),
+                                      GTK_RESPONSE_CANCEL);  // nothing is lost by a stray Enter
       return box;
     }
     default:

@@ -3,5 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Host: a 500 KB photo through write_binary_file/read_binary_file (request text
+# to answer text) and serving index.html and the biggest script.
+mkdir -p bench/results
+build/host/ostrel_bench --benchmark_out=bench/results/host.json --benchmark_out_format=json
+
 # Storage facade against raw IndexedDB in headless Chromium.
 npx playwright test -c bench/storage.config.ts

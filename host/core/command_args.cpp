@@ -21,6 +21,8 @@ std::string describe_json_value(const nlohmann::json& value) {
       return "sequence";
     case nlohmann::json::value_t::object:
       return "map";
+    case nlohmann::json::value_t::binary:
+      return "byte array";
     default:
       return "value";
   }
@@ -79,6 +81,7 @@ std::optional<std::int64_t> CommandArgs::optional_integer(std::string_view name)
 
 std::string CommandArgs::bytes(std::string_view name) const {
   const nlohmann::json& v = required(name);
+  if (v.is_binary()) return {v.get_binary().begin(), v.get_binary().end()};  // checked when parsed
   if (!v.is_array()) invalid(name, "invalid type: " + describe_json_value(v) + ", expected a sequence");
   const auto& items = v.get_ref<const nlohmann::json::array_t&>();
   std::string out(items.size(), '\0');

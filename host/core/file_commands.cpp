@@ -120,12 +120,7 @@ std::vector<std::string> FileCommands::read_directory(const std::string& path) c
 }
 
 nlohmann::json bytes_to_json(std::string_view bytes) {
-  nlohmann::json array = nlohmann::json::array();
-  auto& items = array.get_ref<nlohmann::json::array_t&>();
-  items.reserve(bytes.size());
-  for (const char byte : bytes)
-    items.emplace_back(static_cast<std::uint64_t>(static_cast<unsigned char>(byte)));
-  return array;
+  return nlohmann::json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 void register_file_commands(Dispatcher& dispatcher, const FileCommands& commands) {

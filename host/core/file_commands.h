@@ -32,7 +32,7 @@ class FileCommands {
   std::filesystem::path photo_dir_;
 };
 
-/// A JSON array of byte values, built without per-element parsing work.
+/// Bytes for the page: a json binary value, written as an array of numbers by page_json_text.
 nlohmann::json bytes_to_json(std::string_view bytes);
 
 /// Registers create_dir_all, write_binary_file, read_binary_file, remove_file, read_directory.

@@ -60,9 +60,11 @@ class HostCore {
 
   /// One page call: permission check for "plugin:" commands, then the handler.
   /// Never throws; every failure becomes an error text. Calls run one at a time.
-  /// Photos travel as arrays of up to a million numbers: transports read the
-  /// request text with parse_page_json and write results with page_json_text
-  /// (core/page_json.h), several times faster than nlohmann's parse/dump.
+  /// Photos travel as arrays of up to a million numbers. Byte results
+  /// (read_binary_file) are json binary values, and byte arguments may be json
+  /// binary values or arrays: transports read request text with parse_page_json
+  /// and write results with page_json_text (core/page_json.h), which turn byte
+  /// arrays into binary values and back, several times faster than parse/dump.
   virtual BridgeReply invoke(std::string_view command, const nlohmann::json& args) = 0;
 
   /// The start-up script every served page gets before its own scripts:

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include "core/text_util.h"
 
@@ -95,36 +97,47 @@ class Parser {
     }
   }
 
+  // A plain byte value (0-255 without sign, fraction or exponent) at the
+  // current position, consumed; nullopt (nothing consumed) for anything else.
+  std::optional<std::uint8_t> take_byte() {
+    std::size_t end = pos_;
+    unsigned value = 0;
+    while (end < text_.size() && end - pos_ < 3 && text_[end] >= '0' && text_[end] <= '9') {
+      value = value * 10 + static_cast<unsigned>(text_[end] - '0');
+      ++end;
+    }
+    const std::size_t digits = end - pos_;
+    const char next = end < text_.size() ? text_[end] : '\0';
+    const bool delimited =
+        next == ',' || next == ']' || next == ' ' || next == '\n' || next == '\r' || next == '\t';
+    if (digits == 0 || !delimited || value > 255 || (digits > 1 && text_[pos_] == '0')) return std::nullopt;
+    pos_ = end;
+    return static_cast<std::uint8_t>(value);
+  }
+
+  // A non-empty array of byte values becomes a byte array (json binary):
+  // a photo then costs one byte of memory per byte instead of a JSON node.
   json parse_array(int depth) {
     ++pos_;  // '['
-    json array = json::array();
-    auto& items = array.get_ref<json::array_t&>();
     skip_space();
     if (peek() == ']') {
       ++pos_;
-      return array;
+      return json::array();
     }
+    std::vector<std::uint8_t> bytes;
+    json::array_t items;
+    bool all_bytes = true;
     for (;;) {
       skip_space();
-      // Fast path for the common case of a small unsigned integer (photo bytes).
-      if (const char c = peek(); c >= '0' && c <= '9') {
-        std::size_t end = pos_;
-        std::uint64_t number = 0;
-        while (end < text_.size() && end - pos_ < 10 && text_[end] >= '0' && text_[end] <= '9') {
-          number = number * 10 + static_cast<unsigned>(text_[end] - '0');
-          ++end;
-        }
-        const char next = end < text_.size() ? text_[end] : '\0';
-        const bool leading_zero = c == '0' && end - pos_ > 1;
-        const bool delimited =
-            next == ',' || next == ']' || next == ' ' || next == '\n' || next == '\r' || next == '\t';
-        if (delimited && !leading_zero) {
-          items.emplace_back(number);
-          pos_ = end;
-        } else {
-          items.push_back(parse_value(depth + 1));
-        }
+      std::optional<std::uint8_t> byte;
+      if (all_bytes && (byte = take_byte())) {
+        bytes.push_back(*byte);
       } else {
+        if (all_bytes) {
+          all_bytes = false;
+          items.reserve(bytes.size() + 1);
+          for (const std::uint8_t b : bytes) items.emplace_back(static_cast<std::uint64_t>(b));
+        }
         items.push_back(parse_value(depth + 1));
       }
       skip_space();
@@ -132,7 +145,7 @@ class Parser {
         ++pos_;
       } else if (peek() == ']') {
         ++pos_;
-        return array;
+        return all_bytes ? json::binary(std::move(bytes)) : json(std::move(items));
       } else {
         fail("expected ',' or ']'");
       }
@@ -331,6 +344,17 @@ void write(const json& value, std::string& out) {
       out += ']';
       return;
     }
+    case json::value_t::binary: {
+      out += '[';
+      bool first = true;
+      for (const std::uint8_t byte : value.get_binary()) {
+        if (!first) out += ',';
+        first = false;
+        out.append(bytes.text[byte].data(), bytes.length[byte]);
+      }
+      out += ']';
+      return;
+    }
     default:
       out += value.dump(-1, ' ', false, json::error_handler_t::replace);
   }
@@ -342,7 +366,7 @@ json parse_page_json(std::string_view text) { return Parser(text).document(); }
 
 std::string page_json_text(const json& value) {
   std::string out;
-  if (value.is_array()) out.reserve(value.size() * 4 + 2);
+  if (value.is_binary()) out.reserve(value.get_binary().size() * 4 + 2);
   write(value, out);
   return out;
 }

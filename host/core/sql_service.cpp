@@ -60,8 +60,13 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-void bind_values(sqlite3* handle, sqlite3_stmt* statement, const nlohmann::json& values) {
-  if (values.is_null()) return;
+void bind_values(sqlite3* handle, sqlite3_stmt* statement, const nlohmann::json& given) {
+  if (given.is_null()) return;
+  // Values that happen to be all small numbers arrive as a byte array.
+  const nlohmann::json values =
+      given.is_binary()
+          ? nlohmann::json(std::vector<int>(given.get_binary().begin(), given.get_binary().end()))
+          : given;
   if (!values.is_array()) throw CommandError("invalid args `values`: expected a sequence");
   const int count = std::min(sqlite3_bind_parameter_count(statement), static_cast<int>(values.size()));
   for (int i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/asset_table.h"
+#include "core/page_json.h"
 #include "tests/test_support.h"
 
 namespace ostrel {
@@ -38,13 +39,19 @@ TEST_F(FileCommandsTest, WriteReadListRemoveRoundTrip) {
 
   const BridgeReply read = call("read_binary_file", {{"path", photo("a.jpg")}});
   ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_EQ(read.result, bytes);
+  EXPECT_EQ(page_json_text(read.result), bytes.dump());
+
+  // As the transports deliver it: a byte array read from the request text.
+  const json parsed = parse_page_json(R"({"path":")" + photo("c.jpg") + R"(","contents":[0,1,127,128,255]})");
+  ASSERT_TRUE(parsed["contents"].is_binary());
+  ASSERT_TRUE(call("write_binary_file", parsed).ok);
+  EXPECT_EQ(read_file(photo("c.jpg")), std::string("\x00\x01\x7f\x80\xff", 5));
 
   ASSERT_TRUE(call("create_dir_all", {{"path", photo("sub")}}).ok);
   const BridgeReply listing = call("read_directory", {{"path", photos_}});
   ASSERT_TRUE(listing.ok) << listing.error;
   EXPECT_EQ(std::set<std::string>(listing.result.begin(), listing.result.end()),
-            (std::set<std::string>{"a.jpg", "sub"}));  // sub-folders too, never "." or ".."
+            (std::set<std::string>{"a.jpg", "c.jpg", "sub"}));  // sub-folders too, never "." or ".."
 
   EXPECT_TRUE(call("remove_file", {{"path", photo("a.jpg")}}).ok);
   EXPECT_FALSE(fs::exists(photo("a.jpg")));
@@ -185,7 +192,7 @@ TEST(PhotoFolder, CreateDirAllMakesThePhotoFolderAndItsMissingParents) {
 TEST(BytesToJson, EncodesEveryByteValue) {
   std::string all;
   for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
-  const json array = bytes_to_json(all);
+  const json array = json::parse(page_json_text(bytes_to_json(all)));
   ASSERT_EQ(array.size(), 256u);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(array[static_cast<std::size_t>(i)].get<int>(), i);
 }

@@ -23,9 +23,27 @@ TEST(PageJson, ParsesLikeTheReferenceParser) {
     SCOPED_TRACE(text);
     const json ours = parse_page_json(text);
     const json reference = json::parse(text);
-    EXPECT_EQ(ours, reference);
+    // Byte arrays are held differently but written back the same.
     EXPECT_EQ(page_json_text(ours), reference.dump());
+    EXPECT_EQ(json::parse(page_json_text(ours)), reference);
   }
+}
+
+TEST(PageJson, ArraysOfByteValuesBecomeByteArrays) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"[0]", true},        {"[0, 255 ,\n7]", true}, {"[]", false},
+      {"[256]", false},     {"[1,-1]", false},       {"[1,1.0]", false},
+      {"[1,\"2\"]", false}, {"[[1,2]]", false},      {"[255,0,1000]", false},
+  };
+  for (const auto& [text, binary] : cases) {
+    SCOPED_TRACE(text);
+    const json value = parse_page_json(text);
+    EXPECT_EQ(value.is_binary(), binary);
+    EXPECT_EQ(page_json_text(value), json::parse(text).dump());
+  }
+  EXPECT_TRUE(parse_page_json("[[1,2]]")[0].is_binary());
+  const std::vector<std::uint8_t> bytes = parse_page_json("[0, 255 ,7]").get_binary();
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 255, 7}));
 }
 
 TEST(PageJson, RejectsMalformedText) {
@@ -42,6 +60,8 @@ TEST(PageJson, RejectsMalformedText) {
 
 TEST(PageJson, WritesBytesAndReplacesInvalidUtf8) {
   EXPECT_EQ(page_json_text(json::array({0, 7, 42, 255, 256, -1})), "[0,7,42,255,256,-1]");
+  EXPECT_EQ(page_json_text(json::binary({0, 7, 42, 255})), "[0,7,42,255]");
+  EXPECT_EQ(page_json_text(json::binary({})), "[]");
   EXPECT_EQ(page_json_text({{"ok", true}, {"result", json::array({1, 2})}}), R"({"ok":true,"result":[1,2]})");
   EXPECT_EQ(page_json_text(json("bad \xff name")), "\"bad \xEF\xBF\xBD name\"");
 }

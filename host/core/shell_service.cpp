@@ -22,8 +22,14 @@ void open_with_desktop(const std::string& address) {
   std::string program = "xdg-open";
   std::string argument = address;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  // The handler (and the browser it may start) must not inherit the host's
+  // sockets and files.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t child = 0;
-  const int error_number = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+  const int error_number = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (error_number != 0) throw CommandError("failed to open " + address + ": " + os_error_text(error_number));
   // Reaped in the background so no zombie stays behind; the handler may run long.
   std::thread([child] {

@@ -11,8 +11,6 @@ void Dispatcher::add(std::string name, CommandHandler handler) {
   if (!inserted) throw std::logic_error("command registered twice: " + it->first);
 }
 
-bool Dispatcher::has(std::string_view name) const { return handlers_.find(name) != handlers_.end(); }
-
 BridgeReply Dispatcher::call_from_page(std::string_view command, const nlohmann::json& args) const {
   if (!command_allowed(command)) return BridgeReply::failure(refusal_text(command));
   return call_internal(command, args);

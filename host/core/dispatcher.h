@@ -26,8 +26,6 @@ class Dispatcher {
   /// A call by the host itself: no permission check (e.g. its own SQL service).
   BridgeReply call_internal(std::string_view command, const nlohmann::json& args) const;
 
-  bool has(std::string_view name) const;
-
  private:
   std::map<std::string, CommandHandler, std::less<>> handlers_;
 };

@@ -21,8 +21,6 @@ class FsService {
   /// Registers the file-system commands; `this` must outlive `dispatcher`.
   void register_commands(Dispatcher& dispatcher);
 
-  const FolderScope& scope() const { return scope_; }
-
  private:
   /// The path named by `path` and the optional `options.baseDir`, checked against the scope.
   std::filesystem::path scoped_path(const nlohmann::json& args, std::string_view command) const;

@@ -48,9 +48,10 @@ void answer_bridge(HostCore& core, const httplib::Request& req, httplib::Respons
     if (!call.is_object() || command == call.end() || !command->is_string()) {
       throw std::runtime_error("invalid bridge call: expected {command, args}");
     }
+    static const nlohmann::json kNoArgs = nlohmann::json::object();
     const auto args = call.find("args");
-    BridgeReply answer =
-        core.invoke(command->get<std::string>(), args == call.end() ? nlohmann::json::object() : *args);
+    const nlohmann::json& given_args = args == call.end() ? kNoArgs : *args;  // no copy of a photo
+    BridgeReply answer = core.invoke(command->get<std::string>(), given_args);
     reply["ok"] = answer.ok;
     if (answer.ok) {
       reply["result"] = std::move(answer.result);

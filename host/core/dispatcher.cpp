@@ -12,7 +12,7 @@ void Dispatcher::add(std::string name, CommandHandler handler) {
 }
 
 BridgeReply Dispatcher::call_from_page(std::string_view command, const nlohmann::json& args) const {
-  if (!command_allowed(command)) return BridgeReply::failure(refusal_text(command));
+  if (!command_allowed(command, notifications_granted_)) return BridgeReply::failure(refusal_text(command));
   return call_internal(command, args);
 }
 

@@ -26,8 +26,13 @@ class Dispatcher {
   /// A call by the host itself: no permission check (e.g. its own SQL service).
   BridgeReply call_internal(std::string_view command, const nlohmann::json& args) const;
 
+  /// Grants the notification capability to the page (window transport only).
+  void grant_notifications() { notifications_granted_ = true; }
+  bool notifications_granted() const { return notifications_granted_; }
+
  private:
   std::map<std::string, CommandHandler, std::less<>> handlers_;
+  bool notifications_granted_ = false;
 };
 
 }  // namespace ostrel

@@ -72,7 +72,22 @@ class HostCoreImpl final : public HostCore {
   }
 
   std::string startup_script(std::string_view transport_js) const override {
-    return build_startup_script(transport_js);
+    return build_startup_script(transport_js, dispatcher_.notifications_granted());
+  }
+
+  void enable_notifications(Notifier notifier) override {
+    if (dispatcher_.notifications_granted()) return;
+    dispatcher_.add("plugin:notification|is_permission_granted",
+                    [](const nlohmann::json&) -> nlohmann::json { return true; });
+    dispatcher_.add("plugin:notification|request_permission",
+                    [](const nlohmann::json&) -> nlohmann::json { return "granted"; });
+    dispatcher_.add("plugin:notification|notify",
+                    [notifier = std::move(notifier)](const nlohmann::json& json) -> nlohmann::json {
+                      const CommandArgs args(json, "notify");
+                      notifier(args.text("title"), args.optional_text("body").value_or(""));
+                      return nullptr;
+                    });
+    dispatcher_.grant_notifications();
   }
 
   const AppPaths& paths() const override { return paths_; }

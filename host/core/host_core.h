@@ -3,6 +3,7 @@
 // One instance per process; every page call goes through invoke().
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -74,6 +75,15 @@ class HostCore {
   virtual std::string startup_script(std::string_view transport_js) const = 0;
 
   virtual const AppPaths& paths() const = 0;
+
+  /// Shows one desktop notification; throws std::runtime_error when it cannot.
+  using Notifier = std::function<void(const std::string& title, const std::string& body)>;
+
+  /// Offers the page the notification service (transports that can show
+  /// notifications call this before the first page loads): grants the
+  /// notification capability and adds `notification` {isPermissionGranted,
+  /// requestPermission, sendNotification} to the host object of the start-up script.
+  virtual void enable_notifications(Notifier notifier) = 0;
 
   /// Host log (all levels to stdout and the log file).
   virtual void log(std::string_view level, std::string_view component, std::string_view message) = 0;

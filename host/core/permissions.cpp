@@ -30,15 +30,32 @@ constexpr std::array<std::string_view, 17> kGrantedCommands = {
     "plugin:shell|open",
 };
 
+constexpr std::array<std::string_view, 1> kNotificationPermissionSets = {"notification:default"};
+
+constexpr std::array<std::string_view, 3> kNotificationCommands = {
+    "plugin:notification|is_permission_granted",
+    "plugin:notification|request_permission",
+    "plugin:notification|notify",
+};
+
+bool contains(std::span<const std::string_view> list, std::string_view command) {
+  return std::find(list.begin(), list.end(), command) != list.end();
+}
+
 }  // namespace
+
+std::span<const std::string_view> notification_permission_sets() { return kNotificationPermissionSets; }
+
+std::span<const std::string_view> notification_commands() { return kNotificationCommands; }
 
 std::span<const std::string_view> granted_permission_sets() { return kPermissionSets; }
 
 std::span<const std::string_view> granted_commands() { return kGrantedCommands; }
 
-bool command_allowed(std::string_view command) {
+bool command_allowed(std::string_view command, bool notifications_granted) {
   if (!command.starts_with("plugin:")) return true;
-  return std::find(kGrantedCommands.begin(), kGrantedCommands.end(), command) != kGrantedCommands.end();
+  if (contains(kGrantedCommands, command)) return true;
+  return notifications_granted && contains(kNotificationCommands, command);
 }
 
 std::string refusal_text(std::string_view command) {

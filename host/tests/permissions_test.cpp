@@ -74,5 +74,33 @@ TEST_F(PermissionTest, UnknownHostCommandIsAnErrorText) {
   EXPECT_EQ(reply.error, "Command no_such_command not found");
 }
 
+TEST_F(PermissionTest, NotificationCapabilityIsGrantedOnlyByATransportThatShowsNotifications) {
+  ASSERT_EQ(notification_permission_sets().size(), 1u);
+  EXPECT_EQ(notification_permission_sets()[0], "notification:default");
+  // Serve mode never enables it: the commands are refused and the host object has no `notification`.
+  for (const std::string_view command : notification_commands()) {
+    const BridgeReply reply = core_->invoke(command, {{"title", "t"}});
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.error, refusal_text(command));
+  }
+  EXPECT_NE(core_->startup_script("T").find("WITH_NOTIFICATIONS = false"), std::string::npos);
+
+  std::vector<std::pair<std::string, std::string>> shown;
+  core_->enable_notifications(
+      [&shown](const std::string& title, const std::string& body) { shown.emplace_back(title, body); });
+  EXPECT_NE(core_->startup_script("T").find("WITH_NOTIFICATIONS = true"), std::string::npos);
+  EXPECT_EQ(core_->invoke("plugin:notification|is_permission_granted", {}).result, true);
+  EXPECT_EQ(core_->invoke("plugin:notification|request_permission", {}).result, "granted");
+  const BridgeReply sent =
+      core_->invoke("plugin:notification|notify",
+                    {{"title", "⚠️ Alerte Refroidissement"}, {"body", "Poulet: 115 min"}});
+  ASSERT_TRUE(sent.ok) << sent.error;
+  const BridgeReply missing = core_->invoke("plugin:notification|notify", {{"body", "b"}});
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.error.rfind("invalid args", 0), 0u) << missing.error;
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                       {"⚠️ Alerte Refroidissement", "Poulet: 115 min"}}));
+}
+
 }  // namespace
 }  // namespace ostrel

@@ -12,7 +12,6 @@ import {
   CardDescription,
   CardHeader,
   CardTitle,
-  confirmAction,
   Input,
   Select,
   type SelectOption,
@@ -35,13 +34,14 @@ import {
   LoadingCard,
   ViewHeader,
 } from './ControlParts';
+import { deleteAfterAsking, failureToast, useRecordSave } from './useRecordSave';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'CleaningSchedule';
 const TASK_EVENTS = ['haccp-cleaning-tasks-changed'] as const;
 const SHOWN_RECORDS = 8;
 const TOAST_DURATION = 3000;
-const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+const FAILURE = failureToast(LOG_TAG, '❌ Erreur', TOAST_DURATION);
 
 const readTasks = () => haccpStorage.getCleaningTasks();
 const readRecords = () => haccpStorage.getCleaningRecords();
@@ -58,7 +58,7 @@ export function CleaningSchedule() {
   const tasks = useStoredList<CleaningTask>(readTasks, LOG_TAG, TASK_EVENTS);
   const executions = useStoredList<CleaningRecord>(readRecords, LOG_TAG);
   const [form, setForm] = useState<CleaningForm>(EMPTY_CLEANING_FORM);
-  const [busy, setBusy] = useState(false);
+  const { busy, save } = useRecordSave(FAILURE);
 
   const active = activeTasks(tasks.records);
   const taskOptions: SelectOption[] =
@@ -76,21 +76,11 @@ export function CleaningSchedule() {
     if (busy || !isCleaningFormComplete(form, tasks.records)) return;
     const record = buildCleaningRecord(form, tasks.records, new Date());
     if (!record) return;
-    setBusy(true);
-    try {
-      await haccpStorage.saveCleaningRecord(record);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la sauvegarde', error);
-      toast({
-        title: '❌ Erreur',
-        description: 'Erreur lors de la sauvegarde',
-        variant: 'destructive',
-        duration: TOAST_DURATION,
-      });
-      return;
-    } finally {
-      setBusy(false);
-    }
+    const stored = await save(
+      () => haccpStorage.saveCleaningRecord(record),
+      'Erreur lors de la sauvegarde',
+    );
+    if (!stored) return;
     void executions.reload();
     setForm(EMPTY_CLEANING_FORM);
     toast({
@@ -101,20 +91,8 @@ export function CleaningSchedule() {
   };
 
   const handleDelete = async (id: string) => {
-    if (!confirmAction(DELETE_QUESTION)) return;
-    try {
-      await haccpStorage.deleteCleaningRecord(id);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
-      toast({
-        title: '❌ Erreur',
-        description: 'Erreur lors de la suppression',
-        variant: 'destructive',
-        duration: TOAST_DURATION,
-      });
-      return;
-    }
-    void executions.reload();
+    if (await deleteAfterAsking(FAILURE, () => haccpStorage.deleteCleaningRecord(id)))
+      void executions.reload();
   };
 
   if (!tasks.loaded || !executions.loaded) {

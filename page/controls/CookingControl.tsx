@@ -11,7 +11,6 @@ import {
   CardDescription,
   CardHeader,
   CardTitle,
-  confirmAction,
   Input,
   Select,
   Textarea,
@@ -36,20 +35,21 @@ import {
   type CookingDraft,
   type CookingForm,
 } from './cookingRules';
-import { resolutionChanges } from './followUp';
 import { FollowUpBlock } from './FollowUpBlock';
+import {
+  deleteAfterAsking,
+  failureToast,
+  resolveFollowUp,
+  useCorrectiveSave,
+} from './useRecordSave';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'CookingControl';
 const CHANGE_EVENTS = ['haccp-cooking-records-changed'] as const;
 const SHOWN_RECORDS = 10;
-const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+const FAILURE = failureToast(LOG_TAG, 'Erreur');
 
 const readCookingRecords = () => haccpStorage.getCookingRecords();
-
-function showError(description: string) {
-  toast({ title: 'Erreur', description, variant: 'destructive' });
-}
 
 export function CookingControl() {
   const { records, setRecords, loaded, reload } = useStoredList<CookingRecord>(
@@ -58,83 +58,46 @@ export function CookingControl() {
     CHANGE_EVENTS,
   );
   const [form, setForm] = useState<CookingForm>(EMPTY_COOKING_FORM);
-  const [pending, setPending] = useState<CookingDraft | null>(null);
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [ticked, setTicked] = useState<string[]>([]);
-  const [busy, setBusy] = useState(false);
 
   const setField = (field: keyof CookingForm) => (value: string) =>
     setForm((current) => ({ ...current, [field]: value }));
 
-  const store = async (draft: CookingDraft): Promise<boolean> => {
-    setBusy(true);
-    try {
-      await haccpStorage.saveCookingRecord(draft);
-      return true;
-    } catch (error) {
-      console.error(LOG_TAG, "Erreur lors de l'enregistrement", error);
-      showError("Erreur lors de l'enregistrement");
-      return false;
-    } finally {
-      setBusy(false);
-    }
-  };
+  const check = useCorrectiveSave({
+    failure: FAILURE,
+    saveError: "Erreur lors de l'enregistrement",
+    store: (draft: CookingDraft) => haccpStorage.saveCookingRecord(draft),
+    needsActions: (draft) => draft.status === 'non-conforme',
+    onSaved: (_stored, draft, withActions) => {
+      setForm(EMPTY_COOKING_FORM);
+      toast(
+        withActions
+          ? {
+              title: 'Contrôle enregistré',
+              description: 'Actions correctives enregistrées',
+              variant: 'destructive',
+            }
+          : { title: 'Contrôle enregistré', description: `${draft.productName} - Conforme` },
+      );
+      void reload();
+    },
+  });
+  const { busy, pending } = check;
 
-  const handleSubmit = async () => {
+  const handleSubmit = () => {
     const draft = buildCookingDraft(form);
-    if (!draft || busy) return;
-    if (draft.status === 'non-conforme') {
-      setPending(draft);
-      setTicked([]);
-      setDialogOpen(true);
-      return;
-    }
-    if (!(await store(draft))) return;
-    setForm(EMPTY_COOKING_FORM);
-    toast({ title: 'Contrôle enregistré', description: `${draft.productName} - Conforme` });
-    void reload();
-  };
-
-  const handleSaveWithActions = async () => {
-    if (!pending || ticked.length === 0 || busy) return;
-    if (!(await store({ ...pending, correctiveActions: ticked }))) return;
-    setDialogOpen(false);
-    setPending(null);
-    setTicked([]);
-    setForm(EMPTY_COOKING_FORM);
-    toast({
-      title: 'Contrôle enregistré',
-      description: 'Actions correctives enregistrées',
-      variant: 'destructive',
-    });
-    void reload();
+    if (draft) check.record(draft);
   };
 
   const handleResolve = async (record: CookingRecord) => {
-    try {
-      await haccpStorage.updateCookingRecord(record.id, resolutionChanges(record, new Date()));
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la résolution', error);
-      showError("Erreur lors de la résolution de l'action");
-      return;
-    }
-    void reload();
-    toast({
-      title: 'Action corrective résolue',
-      description: "L'action corrective a été marquée comme résolue",
-    });
+    const resolved = await resolveFollowUp(FAILURE, record, (changes) =>
+      haccpStorage.updateCookingRecord(record.id, changes),
+    );
+    if (resolved) void reload();
   };
 
   const handleDelete = async (id: string) => {
-    if (!confirmAction(DELETE_QUESTION)) return;
-    try {
-      await haccpStorage.deleteCookingRecord(id);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
-      showError('Erreur lors de la suppression');
-      return;
-    }
-    setRecords((current) => current.filter((r) => r.id !== id));
+    const removed = await deleteAfterAsking(FAILURE, () => haccpStorage.deleteCookingRecord(id));
+    if (removed) setRecords((current) => current.filter((r) => r.id !== id));
   };
 
   const canSave = isCookingFormComplete(form) && !busy;
@@ -158,7 +121,7 @@ export function CookingControl() {
             className="flex flex-col gap-4"
             onSubmit={(event) => {
               event.preventDefault();
-              void handleSubmit();
+              handleSubmit();
             }}
           >
             <div className="grid gap-4 md:grid-cols-2">
@@ -277,8 +240,7 @@ export function CookingControl() {
       )}
 
       <CorrectiveActionsDialog
-        open={dialogOpen}
-        onOpenChange={setDialogOpen}
+        {...check.dialog}
         title="Contrôle Non Conforme - Actions Correctives"
         description="La température n'a pas respecté les normes HACCP. Sélectionnez les actions correctives mises en place :"
         summary={
@@ -293,10 +255,6 @@ export function CookingControl() {
           )
         }
         actions={COOKING_CORRECTIVE_ACTIONS}
-        selected={ticked}
-        onSelectedChange={setTicked}
-        onSave={() => void handleSaveWithActions()}
-        saving={busy}
       />
     </div>
   );

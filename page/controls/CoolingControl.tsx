@@ -11,7 +11,6 @@ import {
   CardDescription,
   CardHeader,
   CardTitle,
-  confirmAction,
   Dialog,
   Input,
   Select,
@@ -55,11 +54,17 @@ import {
   timedAlertsDue,
   type CoolingForm,
 } from './coolingRules';
+import {
+  deleteAfterAsking,
+  failureToast,
+  useCorrectiveChoice,
+  useRecordSave,
+} from './useRecordSave';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'CoolingControl';
 const CHANGE_EVENTS = ['haccp-cooling-records-changed'] as const;
-const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+const FAILURE = failureToast(LOG_TAG, 'Erreur');
 
 const TYPE_OPTIONS = [
   { value: 'hot-to-cold', label: '🔥 Chaud → Froid (+63°C → +10°C)' },
@@ -69,10 +74,6 @@ const TYPE_OPTIONS = [
 type EndChanges = Required<Pick<CoolingRecord, 'endTemp' | 'endTime' | 'duration' | 'status'>>;
 
 const readCoolingRecords = () => haccpStorage.getCoolingRecords();
-
-function showError(description: string) {
-  toast({ title: 'Erreur', description, variant: 'destructive' });
-}
 
 /** The display clock of the running rows, refreshed every 30 seconds. */
 function useDisplayClock(): number {
@@ -96,17 +97,15 @@ export function CoolingControl() {
     CHANGE_EVENTS,
   );
   const [form, setForm] = useState<CoolingForm>(EMPTY_COOLING_FORM);
-  const [busy, setBusy] = useState(false);
+  const { busy, save } = useRecordSave(FAILURE);
   const [muted, setMuted] = useState(false);
   const [screenAwake, setScreenAwake] = useState(false);
   const [permission, setPermission] = useState<NotificationPermissionState>(
     initialNotificationPermission,
   );
   const [ending, setEnding] = useState<{ record: CoolingRecord; text: string } | null>(null);
-  const [pending, setPending] = useState<{ record: CoolingRecord; changes: EndChanges } | null>(
-    null,
-  );
-  const [ticked, setTicked] = useState<string[]>([]);
+  const correction = useCorrectiveChoice<{ record: CoolingRecord; changes: EndChanges }>();
+  const { pending, ticked } = correction;
   const now = useDisplayClock();
 
   /** Records that already rang during this showing of the view. */
@@ -218,23 +217,19 @@ export function CoolingControl() {
     if (busy || !canStartCooling(form)) return;
     // Not awaited: an unanswered permission prompt must not hold the start.
     if (permission === 'default') askPermission();
-    setBusy(true);
-    try {
-      await haccpStorage.saveCoolingRecord({
-        productName: form.productName,
-        coolingType: form.coolingType,
-        startTemp: roundToTenth(Number(form.startTemp)),
-        status: 'in-progress',
-        operator: form.operator,
-        ...(form.observations ? { observations: form.observations } : {}),
-      });
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors du démarrage du refroidissement', error);
-      showError('Erreur lors du démarrage du refroidissement');
-      return;
-    } finally {
-      setBusy(false);
-    }
+    const started = await save(
+      () =>
+        haccpStorage.saveCoolingRecord({
+          productName: form.productName,
+          coolingType: form.coolingType,
+          startTemp: roundToTenth(Number(form.startTemp)),
+          status: 'in-progress',
+          operator: form.operator,
+          ...(form.observations ? { observations: form.observations } : {}),
+        }),
+      'Erreur lors du démarrage du refroidissement',
+    );
+    if (!started) return;
     setForm(EMPTY_COOLING_FORM);
     toast({
       title: 'Refroidissement démarré',
@@ -263,44 +258,34 @@ export function CoolingControl() {
       status: coolingEndStatus(record.coolingType, duration, endTemp),
     };
     setEnding(null);
-    setBusy(true);
-    try {
-      // The end is stored before any corrective action is asked.
-      await haccpStorage.updateCoolingRecord(record.id, changes);
-    } catch (error) {
-      console.error(LOG_TAG, "Erreur lors de l'enregistrement de la fin", error);
-      showError("Erreur lors de l'enregistrement de la fin du refroidissement");
-      return;
-    } finally {
-      setBusy(false);
-    }
+    // The end is stored before any corrective action is asked.
+    const stored = await save(
+      () => haccpStorage.updateCoolingRecord(record.id, changes),
+      "Erreur lors de l'enregistrement de la fin du refroidissement",
+      "Erreur lors de l'enregistrement de la fin",
+    );
+    if (!stored) return;
     alerted.current.delete(record.id);
     if (changes.status === 'completed') {
       toast({ title: 'Refroidissement terminé', description: `${record.productName} - Conforme` });
       void reload();
       return;
     }
-    setTicked([]);
-    setPending({ record, changes });
+    correction.ask({ record, changes });
   };
 
   const handleSaveActions = async () => {
     if (!pending || ticked.length === 0 || busy) return;
-    setBusy(true);
-    try {
-      await haccpStorage.updateCoolingRecord(pending.record.id, {
-        ...pending.changes,
-        correctiveActions: ticked,
-      });
-    } catch (error) {
-      console.error(LOG_TAG, "Erreur lors de l'enregistrement des actions correctives", error);
-      showError("Erreur lors de l'enregistrement des actions correctives");
-      return;
-    } finally {
-      setBusy(false);
-    }
-    setPending(null);
-    setTicked([]);
+    const stored = await save(
+      () =>
+        haccpStorage.updateCoolingRecord(pending.record.id, {
+          ...pending.changes,
+          correctiveActions: ticked,
+        }),
+      "Erreur lors de l'enregistrement des actions correctives",
+    );
+    if (!stored) return;
+    correction.clear();
     toast({
       title: 'Refroidissement terminé',
       description: 'Actions correctives enregistrées',
@@ -310,16 +295,11 @@ export function CoolingControl() {
   };
 
   const handleDelete = async (id: string) => {
-    if (!confirmAction(DELETE_QUESTION)) return;
-    alerted.current.delete(id);
-    try {
-      await haccpStorage.deleteCoolingRecord(id);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
-      showError('Erreur lors de la suppression');
-      return;
-    }
-    setRecords((current) => current.filter((r) => r.id !== id));
+    const removed = await deleteAfterAsking(FAILURE, () => {
+      alerted.current.delete(id);
+      return haccpStorage.deleteCoolingRecord(id);
+    });
+    if (removed) setRecords((current) => current.filter((r) => r.id !== id));
   };
 
   const toggleSound = (soundOn: boolean) => {
@@ -553,10 +533,7 @@ export function CoolingControl() {
       </Dialog>
 
       <CorrectiveActionsDialog
-        open={pending !== null}
-        onOpenChange={(open) => {
-          if (!open) setPending(null);
-        }}
+        {...correction.dialog}
         title="Refroidissement Non Conforme - Actions Correctives"
         description="Le refroidissement n'a pas respecté les normes HACCP. Sélectionnez les actions correctives mises en place :"
         summary={
@@ -572,8 +549,6 @@ export function CoolingControl() {
           )
         }
         actions={COOLING_CORRECTIVE_ACTIONS}
-        selected={ticked}
-        onSelectedChange={setTicked}
         onSave={() => void handleSaveActions()}
         saving={busy}
       />

@@ -11,7 +11,6 @@ import {
   CardDescription,
   CardHeader,
   CardTitle,
-  confirmAction,
   Input,
   Select,
   showMessage,
@@ -41,12 +40,22 @@ import {
   temperatureToastDescription,
   type TemperatureForm,
 } from './temperatureRules';
+import {
+  deleteAfterAsking,
+  failureToast,
+  useCorrectiveSave,
+  type FailureReport,
+} from './useRecordSave';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'EquipmentControls';
 const EQUIPMENT_EVENTS = ['haccp-equipments-changed'] as const;
 const RECORD_EVENTS = ['haccp-temperature-records-changed'] as const;
-const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+const SAVE_FAILURE = failureToast(LOG_TAG, '❌ Erreur', 3000);
+const DELETE_FAILURE: FailureReport = {
+  logTag: LOG_TAG,
+  show: (description) => showMessage(`❌ ${description}`),
+};
 const NO_EQUIPMENT = 'Aucun équipement de température configuré';
 
 type TemperatureDraft = Omit<TemperatureRecord, 'id' | 'timestamp'>;
@@ -63,10 +72,6 @@ export function EquipmentControls() {
   const equipmentList = useStoredList<Equipment>(readEquipment, LOG_TAG, EQUIPMENT_EVENTS);
   const recordList = useStoredList<TemperatureRecord>(readRecords, LOG_TAG, RECORD_EVENTS);
   const [form, setForm] = useState<TemperatureForm>(EMPTY_TEMPERATURE_FORM);
-  const [pending, setPending] = useState<TemperatureDraft | null>(null);
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [ticked, setTicked] = useState<string[]>([]);
-  const [saving, setSaving] = useState(false);
 
   const selectable = selectableEquipment(equipmentList.records);
   const loaded = equipmentList.loaded && recordList.loaded;
@@ -75,14 +80,13 @@ export function EquipmentControls() {
     setForm((current) => ({ ...current, [field]: value }));
 
   /** Stores the reading; the list follows through the change event. */
-  const save = async (draft: TemperatureDraft) => {
-    setSaving(true);
-    try {
-      const stored = await haccpStorage.saveTemperatureRecord(draft);
+  const reading = useCorrectiveSave({
+    failure: SAVE_FAILURE,
+    saveError: 'Erreur lors de la sauvegarde',
+    store: (draft: TemperatureDraft) => haccpStorage.saveTemperatureRecord(draft),
+    needsActions: (draft) => draft.status === 'alert',
+    onSaved: (stored, draft) => {
       setForm(EMPTY_TEMPERATURE_FORM);
-      setTicked([]);
-      setDialogOpen(false);
-      setPending(null);
       toast({
         title: '✅ Contrôle effectué',
         description: temperatureToastDescription(
@@ -92,56 +96,30 @@ export function EquipmentControls() {
         ),
         duration: 3000,
       });
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la sauvegarde', error);
-      toast({
-        title: '❌ Erreur',
-        description: 'Erreur lors de la sauvegarde',
-        variant: 'destructive',
-        duration: 3000,
-      });
-    } finally {
-      setSaving(false);
-    }
-  };
+    },
+  });
+  const { busy: saving, pending } = reading;
 
   const handleRecord = () => {
     if (saving || !canRecordReading(form, selectable.length)) return;
     const equipment = equipmentList.records.find((e) => e.id === form.equipmentId);
     const temperature = parseReading(form.temperature);
     if (!equipment || temperature === null) return;
-    const draft: TemperatureDraft = {
+    reading.record({
       equipmentId: equipment.id,
       equipmentName: equipment.name,
       temperature,
       operator: form.operator,
       status: temperatureStatus(temperature, equipment),
       ...(form.observations ? { observations: form.observations } : {}),
-    };
-    if (draft.status === 'alert') {
-      setPending(draft);
-      setTicked([]);
-      setDialogOpen(true);
-      return;
-    }
-    void save(draft);
-  };
-
-  const handleSaveWithActions = () => {
-    if (!pending || ticked.length === 0 || saving) return;
-    void save({ ...pending, correctiveActions: ticked });
+    });
   };
 
   const handleDelete = async (id: string) => {
-    if (!confirmAction(DELETE_QUESTION)) return;
-    try {
-      await haccpStorage.deleteTemperatureRecord(id);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
-      showMessage('❌ Erreur lors de la suppression');
-      return;
-    }
-    recordList.setRecords((current) => current.filter((r) => r.id !== id));
+    const removed = await deleteAfterAsking(DELETE_FAILURE, () =>
+      haccpStorage.deleteTemperatureRecord(id),
+    );
+    if (removed) recordList.setRecords((current) => current.filter((r) => r.id !== id));
   };
 
   if (!loaded) {
@@ -309,8 +287,7 @@ export function EquipmentControls() {
       </Card>
 
       <CorrectiveActionsDialog
-        open={dialogOpen}
-        onOpenChange={setDialogOpen}
+        {...reading.dialog}
         title="Température Non Conforme - Actions Correctives"
         description="La température mesurée est hors des limites acceptables. Sélectionnez les actions correctives mises en place :"
         summary={
@@ -324,10 +301,6 @@ export function EquipmentControls() {
           )
         }
         actions={TEMPERATURE_CORRECTIVE_ACTIONS}
-        selected={ticked}
-        onSelectedChange={setTicked}
-        onSave={handleSaveWithActions}
-        saving={saving}
       />
     </div>
   );

@@ -13,7 +13,6 @@ import {
   CardHeader,
   CardTitle,
   cn,
-  confirmAction,
   Input,
   Select,
   Table,
@@ -39,12 +38,13 @@ import {
   type HazardForm,
   type SeverityColour,
 } from './hazardRules';
+import { attemptStorage, deleteAfterAsking, failureToast, useRecordSave } from './useRecordSave';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'HazardAnalysis';
 const SHOWN_RECORDS = 20;
 const TOAST_DURATION = 3000;
-const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+const FAILURE = failureToast(LOG_TAG, '❌ Erreur', TOAST_DURATION);
 
 const readHazards = () => haccpStorage.getHazardRecords();
 
@@ -70,14 +70,10 @@ const severityTone: Record<SeverityColour | 'none', BadgeTone> = {
   none: 'gray',
 };
 
-function failure(description: string) {
-  toast({ title: '❌ Erreur', description, variant: 'destructive', duration: TOAST_DURATION });
-}
-
 export function HazardAnalysis() {
   const { records, setRecords, loaded, reload } = useStoredList<HazardRecord>(readHazards, LOG_TAG);
   const [form, setForm] = useState<HazardForm>(EMPTY_HAZARD_FORM);
-  const [busy, setBusy] = useState(false);
+  const { busy, save } = useRecordSave(FAILURE);
   /** Records with a status change or delete waiting for the store. */
   const [working, setWorking] = useState<ReadonlySet<string>>(new Set());
 
@@ -92,20 +88,25 @@ export function HazardAnalysis() {
       return next;
     });
 
+  /** Runs a status change or delete of one record, holding its buttons meanwhile. */
+  const whileWorking = async <T,>(id: string, work: () => Promise<T>): Promise<T> => {
+    markWorking(id, true);
+    try {
+      return await work();
+    } finally {
+      markWorking(id, false);
+    }
+  };
+
   const handleSubmit = async () => {
     const draft = buildHazardDraft(form);
     if (!draft || busy) return;
-    setBusy(true);
-    let saved: HazardRecord;
-    try {
-      saved = await haccpStorage.saveHazardRecord(draft);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la sauvegarde', error);
-      failure('Erreur lors de la sauvegarde');
-      return;
-    } finally {
-      setBusy(false);
-    }
+    const stored = await save(
+      () => haccpStorage.saveHazardRecord(draft),
+      'Erreur lors de la sauvegarde',
+    );
+    if (!stored) return;
+    const saved = stored.value;
     void reload();
     setForm(EMPTY_HAZARD_FORM);
     toast({
@@ -122,16 +123,12 @@ export function HazardAnalysis() {
     const record = records.find((r) => r.id === id);
     if (!record || working.has(id)) return;
     const resolved = !record.resolved;
-    markWorking(id, true);
-    try {
-      await haccpStorage.updateHazardRecord(id, { resolved });
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la mise à jour', error);
-      failure('Erreur lors de la mise à jour');
-      return;
-    } finally {
-      markWorking(id, false);
-    }
+    const updated = await attemptStorage(
+      FAILURE,
+      () => whileWorking(id, () => haccpStorage.updateHazardRecord(id, { resolved })),
+      'Erreur lors de la mise à jour',
+    );
+    if (!updated) return;
     setRecords((current) => current.map((r) => (r.id === id ? { ...r, resolved } : r)));
     toast({
       title: '✅ Statut mis à jour',
@@ -143,18 +140,11 @@ export function HazardAnalysis() {
   // The entry leaves the screen only once the store has removed it, so the
   // register never shows a deletion that did not happen.
   const handleDelete = async (id: string) => {
-    if (working.has(id) || !confirmAction(DELETE_QUESTION)) return;
-    markWorking(id, true);
-    try {
-      await haccpStorage.deleteHazardRecord(id);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
-      failure('Erreur lors de la suppression');
-      return;
-    } finally {
-      markWorking(id, false);
-    }
-    setRecords((current) => current.filter((r) => r.id !== id));
+    if (working.has(id)) return;
+    const removed = await deleteAfterAsking(FAILURE, () =>
+      whileWorking(id, () => haccpStorage.deleteHazardRecord(id)),
+    );
+    if (removed) setRecords((current) => current.filter((r) => r.id !== id));
   };
 
   if (!loaded) return <LoadingCard detail="Initialisation du système de stockage..." />;

@@ -12,7 +12,6 @@ import {
   CardHeader,
   CardTitle,
   Checkbox,
-  confirmAction,
   Dialog,
   Input,
   Label,
@@ -48,10 +47,10 @@ import {
   type OilMethod,
   type VisualStatus,
 } from './oilRules';
+import { deleteAfterAsking, useRecordSave, type FailureReport } from './useRecordSave';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'OilControl';
-const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
 
 const METHOD_OPTIONS = [
   { value: 'visual', label: 'Contrôle visuel' },
@@ -74,6 +73,11 @@ function fryerLabel(f: Fryer): string {
 function failure(title: string, description: string) {
   toast({ title, description, variant: 'destructive', duration: 3000 });
 }
+
+const FAILURE: FailureReport = {
+  logTag: LOG_TAG,
+  show: (description) => failure('❌ Erreur', description),
+};
 
 /**
  * Unsaved-input flag of the form. It is dropped every 30 seconds, when the
@@ -119,7 +123,7 @@ export function OilControl() {
   const [pending, setPending] = useState<OilRecord | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
   const [action, setAction] = useState<OilAction | ''>('');
-  const [saving, setSaving] = useState(false);
+  const { busy: saving, save: store } = useRecordSave(FAILURE);
   const [unsaved, setUnsaved] = useUnsavedFlag();
 
   const fryers = fryerList.records;
@@ -137,16 +141,11 @@ export function OilControl() {
     setForm((current) => ({ ...current, method: method as OilMethod, tpm: '' }));
 
   const save = async (record: OilRecord) => {
-    setSaving(true);
-    try {
-      await haccpStorage.saveOilRecord(record);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la sauvegarde', error);
-      failure('❌ Erreur', 'Erreur lors de la sauvegarde');
-      return;
-    } finally {
-      setSaving(false);
-    }
+    const stored = await store(
+      () => haccpStorage.saveOilRecord(record),
+      'Erreur lors de la sauvegarde',
+    );
+    if (!stored) return;
     void recordList.reload();
     setForm(EMPTY_OIL_FORM);
     setAction('');
@@ -208,15 +207,8 @@ export function OilControl() {
   };
 
   const handleDelete = async (id: string) => {
-    if (!confirmAction(DELETE_QUESTION)) return;
-    try {
-      await haccpStorage.deleteOilRecord(id);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
-      failure('❌ Erreur', 'Erreur lors de la suppression');
-      return;
-    }
-    void recordList.reload();
+    if (await deleteAfterAsking(FAILURE, () => haccpStorage.deleteOilRecord(id)))
+      void recordList.reload();
   };
 
   if (!loaded) {

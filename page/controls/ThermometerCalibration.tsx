@@ -13,7 +13,6 @@ import {
   CardHeader,
   CardTitle,
   cn,
-  confirmAction,
   Input,
   Select,
   Table,
@@ -42,20 +41,22 @@ import {
 import { DeleteButton, DetailItem, EmptyState, Field, LoadingCard } from './ControlParts';
 import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
 import { CALIBRATION_CORRECTIVE_ACTIONS } from './correctiveActions';
-import { canResolve, hasCorrectiveActions, resolutionChanges } from './followUp';
+import { canResolve, hasCorrectiveActions } from './followUp';
 import { ActionChips, FollowUpBadge, FollowUpBlock } from './FollowUpBlock';
+import {
+  deleteAfterAsking,
+  failureToast,
+  resolveFollowUp,
+  useCorrectiveSave,
+} from './useRecordSave';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'ThermometerCalibration';
 const CHANGE_EVENTS = ['haccp-thermometer-calibrations-changed'] as const;
 const SHOWN_RECORDS = 10;
-const DELETE_QUESTION = 'Êtes-vous sûr de vouloir supprimer cet enregistrement ?';
+const FAILURE = failureToast(LOG_TAG, 'Erreur');
 
 const readCalibrations = () => haccpStorage.getThermometerCalibrations();
-
-function showError(description: string) {
-  toast({ title: 'Erreur', description, variant: 'destructive' });
-}
 
 function DeviationText({ deviation }: { deviation: number }) {
   return (
@@ -85,89 +86,51 @@ export function ThermometerCalibration() {
     CHANGE_EVENTS,
   );
   const [form, setForm] = useState<CalibrationForm>(EMPTY_CALIBRATION_FORM);
-  const [pending, setPending] = useState<CalibrationDraft | null>(null);
-  const [dialogOpen, setDialogOpen] = useState(false);
-  const [ticked, setTicked] = useState<string[]>([]);
-  const [busy, setBusy] = useState(false);
 
   const setField = (field: keyof CalibrationForm) => (value: string) =>
     setForm((current) => ({ ...current, [field]: value }));
 
-  const store = async (draft: CalibrationDraft): Promise<boolean> => {
-    setBusy(true);
-    try {
-      await haccpStorage.saveThermometerCalibration(draft);
-      return true;
-    } catch (error) {
-      console.error(LOG_TAG, "Erreur lors de l'enregistrement", error);
-      showError("Erreur lors de l'enregistrement");
-      return false;
-    } finally {
-      setBusy(false);
-    }
-  };
+  const calibration = useCorrectiveSave({
+    failure: FAILURE,
+    saveError: "Erreur lors de l'enregistrement",
+    store: (draft: CalibrationDraft) => haccpStorage.saveThermometerCalibration(draft),
+    needsActions: (draft) => draft.status === 'non-conforme',
+    onSaved: (_stored, draft, withActions) => {
+      void reload();
+      setForm(EMPTY_CALIBRATION_FORM);
+      toast(
+        withActions
+          ? {
+              title: 'Calibration enregistrée',
+              description: 'Actions correctives enregistrées',
+              variant: 'destructive',
+            }
+          : {
+              title: 'Calibration enregistrée',
+              description: `${draft.thermometerName} - Conforme`,
+            },
+      );
+    },
+  });
+  const { busy, pending } = calibration;
 
-  const handleSubmit = async () => {
+  const handleSubmit = () => {
     const draft = buildCalibrationDraft(form);
-    if (!draft || busy) return;
-    if (draft.status === 'non-conforme') {
-      setPending(draft);
-      setTicked([]);
-      setDialogOpen(true);
-      return;
-    }
-    if (!(await store(draft))) return;
-    void reload();
-    setForm(EMPTY_CALIBRATION_FORM);
-    toast({
-      title: 'Calibration enregistrée',
-      description: `${draft.thermometerName} - Conforme`,
-    });
-  };
-
-  const handleSaveWithActions = async () => {
-    if (!pending || ticked.length === 0 || busy) return;
-    if (!(await store({ ...pending, correctiveActions: ticked }))) return;
-    setDialogOpen(false);
-    setPending(null);
-    setTicked([]);
-    setForm(EMPTY_CALIBRATION_FORM);
-    toast({
-      title: 'Calibration enregistrée',
-      description: 'Actions correctives enregistrées',
-      variant: 'destructive',
-    });
-    void reload();
+    if (draft) calibration.record(draft);
   };
 
   const handleResolve = async (record: CalibrationRecord) => {
-    try {
-      await haccpStorage.updateThermometerCalibration(
-        record.id,
-        resolutionChanges(record, new Date()),
-      );
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la résolution', error);
-      showError("Erreur lors de la résolution de l'action");
-      return;
-    }
-    void reload();
-    toast({
-      title: 'Action corrective résolue',
-      description: "L'action corrective a été marquée comme résolue",
-    });
+    const resolved = await resolveFollowUp(FAILURE, record, (changes) =>
+      haccpStorage.updateThermometerCalibration(record.id, changes),
+    );
+    if (resolved) void reload();
   };
 
   const handleDelete = async (id: string) => {
-    if (!confirmAction(DELETE_QUESTION)) return;
-    try {
-      await haccpStorage.deleteThermometerCalibration(id);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la suppression', error);
-      showError('Erreur lors de la suppression');
-      return;
-    }
-    setRecords((current) => current.filter((r) => r.id !== id));
+    const removed = await deleteAfterAsking(FAILURE, () =>
+      haccpStorage.deleteThermometerCalibration(id),
+    );
+    if (removed) setRecords((current) => current.filter((r) => r.id !== id));
   };
 
   const handleExport = () => {
@@ -175,7 +138,7 @@ export function ThermometerCalibration() {
       downloadCalibrationCsv(records);
     } catch (error) {
       console.error(LOG_TAG, "Erreur lors de l'export CSV", error);
-      showError("Erreur lors de l'export CSV");
+      FAILURE.show("Erreur lors de l'export CSV");
       return;
     }
     toast({ title: 'Export réussi', description: 'Les calibrations ont été exportées en CSV' });
@@ -199,7 +162,7 @@ export function ThermometerCalibration() {
             className="flex flex-col gap-4"
             onSubmit={(event) => {
               event.preventDefault();
-              void handleSubmit();
+              handleSubmit();
             }}
           >
             <div className="grid gap-4 md:grid-cols-2">
@@ -324,8 +287,7 @@ export function ThermometerCalibration() {
       )}
 
       <CorrectiveActionsDialog
-        open={dialogOpen}
-        onOpenChange={setDialogOpen}
+        {...calibration.dialog}
         title="Calibration Non Conforme - Actions Correctives"
         description="L'écart de température dépasse ±0,5°C. Sélectionnez les actions correctives mises en place :"
         summary={
@@ -342,10 +304,6 @@ export function ThermometerCalibration() {
           )
         }
         actions={CALIBRATION_CORRECTIVE_ACTIONS}
-        selected={ticked}
-        onSelectedChange={setTicked}
-        onSave={() => void handleSaveWithActions()}
-        saving={busy}
       />
     </div>
   );

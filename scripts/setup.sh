@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libsqlite3-dev libbrotli-dev nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  nodejs npm chromium xvfb xauth dbus-x11 poppler-utils fonts-noto-color-emoji
+  nodejs npm chromium xvfb xauth dbus-x11 xdotool poppler-utils fonts-noto-color-emoji
 )
 
 missing=()

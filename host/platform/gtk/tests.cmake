@@ -5,13 +5,17 @@ add_executable(ostrel_window_rules_tests platform/gtk/tests/window_rules_test.cp
 target_link_libraries(ostrel_window_rules_tests PRIVATE ostrel_platform GTest::gtest_main)
 gtest_discover_tests(ostrel_window_rules_tests DISCOVERY_TIMEOUT 30)
 
-# The real window under Xvfb, driven through the smoke-test hook.
+# The real window under Xvfb, driven through the smoke-test hook (and xdotool
+# plus close_window for the message boxes).
 find_program(OSTREL_XVFB_RUN xvfb-run REQUIRED)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+add_executable(ostrel_close_window platform/gtk/tests/close_window.cpp)
+target_link_libraries(ostrel_close_window PRIVATE PkgConfig::X11)
 set(OSTREL_WINDOW_TEST "${CMAKE_CURRENT_SOURCE_DIR}/platform/gtk/tests/window_test.sh")
-foreach(window_case smoke persistence bridge downloads navigation)
+foreach(window_case smoke persistence bridge downloads navigation dialogs)
   add_test(NAME window.${window_case}
            COMMAND "${OSTREL_XVFB_RUN}" -a -s "-screen 0 1920x1080x24"
-                   bash "${OSTREL_WINDOW_TEST}" ${window_case} $<TARGET_FILE:ostrel>)
+                   bash "${OSTREL_WINDOW_TEST}" ${window_case} $<TARGET_FILE:ostrel> $<TARGET_FILE:ostrel_close_window>)
   set_tests_properties(window.${window_case} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endforeach()
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The desktop window under a display (run it inside xvfb-run): start-up, the
-# bridge from the page, the web view profile surviving kill -9, downloads.
-#   window_test.sh CASE path/to/ostrel      CASE: smoke persistence bridge downloads navigation
+# bridge from the page, the web view profile surviving kill -9, downloads,
+# native message boxes and closing.
+#   window_test.sh CASE path/to/ostrel [path/to/close_window]
+#   CASE: smoke persistence bridge downloads navigation dialogs (dialogs needs xdotool and close_window)
 # Pages are driven through the smoke-test hook (OSTREL_SMOKE_SCRIPT); the
 # scripts in scripts/ return "ok" or what went wrong.
 set -euo pipefail
@@ -16,7 +18,8 @@ cleanup() {
   for pid in "${children[@]+"${children[@]}"}"; do
     { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true
   done
-  rm -rf "$work"
+  # The web view's processes may still be writing their caches for a moment.
+  rm -rf "$work" 2>/dev/null || { sleep 1 && rm -rf "$work"; }
 }
 trap cleanup EXIT
 
@@ -104,6 +107,56 @@ case $case_name in
 
   navigation)
     expect_ok "$(run_page navigation.js)"
+    ;;
+
+  dialogs)
+    close_window=$(realpath "${3:?close_window helper}")
+    command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
+    start_held dialogs.js "$work/dialogs.log"
+    expect_ok "$(cat "$work/dialogs.log")"
+    answers=$(find "$data" -type d -name haccp_photos)
+    visible() { xdotool search --onlyvisible --name '^Ostrel$' 2>/dev/null || true; }
+    main_window=""
+    for id in $(visible); do
+      [[ $(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') -ge 800 ]] && main_window=$id
+    done
+    [[ -n $main_window ]] || fail "no main window"
+    # press KEYS: the message box on screen (waited for) gets KEYS.
+    press() {
+      local box=""
+      for _ in $(seq 1 50); do
+        box=$(visible | grep -vx "$main_window" | tail -1 || true)
+        [[ -n $box ]] && break
+        sleep 0.1
+      done
+      [[ -n $box ]] || fail "no message box on screen for $1"
+      xdotool windowfocus --sync "$box" key "$1"
+    }
+    # answer KEYS FOLDER: the page records FOLDER after the answer.
+    answer() {
+      press "$1"
+      for _ in $(seq 1 50); do
+        [[ -d "$answers/$2" ]] && return 0
+        sleep 0.1
+      done
+      fail "$2 not recorded: $(ls "$answers")"
+    }
+    answer Return alert-closed
+    answer Return confirm-true   # OK is the default button
+    answer Escape confirm-again-false
+    for _ in $(seq 1 50); do [[ -d "$answers/leave-guard" ]] && break; sleep 0.1; done
+    # The leave-page question needs the user to have used the page.
+    xdotool mousemove --window "$main_window" 640 790 click 1
+    "$close_window" "$main_window"
+    press alt+r  # "Rester"
+    sleep 1
+    kill -0 "$held_pid" 2>/dev/null || fail "the window closed although the user chose to stay"
+    "$close_window" "$main_window"
+    press alt+q  # "Quitter"
+    status=0
+    timeout 10 tail --pid="$held_pid" -f /dev/null || fail "the window did not close after Quitter"
+    wait "$held_pid" || status=$?
+    [[ $status == 0 ]] || fail "exit status $status after closing"
     ;;
 
   *)

@@ -1,0 +1,17 @@
+// Native message boxes: the test answers them with the keyboard; each answer
+// is recorded as a folder so the test can read it from the disk.
+const host = window.__OSTREL_HOST__;
+const dataDir = await host.invoke('plugin:path|resolve_directory', { directory: 14 });
+const photos = await host.invoke('plugin:path|join', { paths: [dataDir, 'haccp_photos'] });
+await host.invoke('create_dir_all', { path: photos });
+const record = (name) => host.invoke('create_dir_all', { path: `${photos}/${name}` });
+setTimeout(async () => {
+  alert('Numéro de BL copié dans le presse-papiers ! %s %n');
+  await record('alert-closed');
+  await record(`confirm-${confirm('Êtes-vous sûr de vouloir supprimer cet enregistrement ?')}`);
+  await record(`confirm-again-${confirm('Supprimer aussi les photos ?')}`);
+  // From here on, closing the window asks first.
+  window.addEventListener('beforeunload', (event) => event.preventDefault());
+  await record('leave-guard');
+}, 100);
+return 'ok';

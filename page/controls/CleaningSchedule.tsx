@@ -4,19 +4,7 @@ import { haccpStorage } from '@/storage';
 import type { CleaningRecord, CleaningTask } from '@/storage/types';
 import { formatDateTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
-import {
-  Badge,
-  Button,
-  Card,
-  CardContent,
-  CardDescription,
-  CardHeader,
-  CardTitle,
-  Input,
-  Select,
-  type SelectOption,
-  Textarea,
-} from '@/shell/ui';
+import { Badge, FormField, Select, type SelectOption } from '@/shell/ui';
 import {
   activeTasks,
   buildCleaningRecord,
@@ -27,11 +15,15 @@ import {
   type CleaningForm,
 } from './cleaningRules';
 import {
+  ActiveItemCard,
   DeleteButton,
   DetailItem,
-  EmptyState,
-  Field,
+  FormCard,
+  ListCard,
   LoadingCard,
+  ObservationsField,
+  OperatorField,
+  RecordCard,
   ViewHeader,
 } from './ControlParts';
 import { deleteAfterAsking, failureToast, useRecordSave } from './useRecordSave';
@@ -113,142 +105,107 @@ export function CleaningSchedule() {
         subtitle="Gestion et suivi des tâches de nettoyage et désinfection"
       />
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Nouvelle Tâche de Nettoyage</CardTitle>
-          <CardDescription>
-            Enregistrer l&apos;exécution d&apos;une tâche de nettoyage
-          </CardDescription>
-        </CardHeader>
-        <CardContent>
-          <form
-            className="flex flex-col gap-4"
-            onSubmit={(event) => {
-              event.preventDefault();
-              void handleSubmit();
-            }}
-          >
-            <div className="grid gap-4 md:grid-cols-2">
-              <Field id="cleaning-task" label="Tâche de nettoyage *">
-                <Select
-                  id="cleaning-task"
-                  value={form.taskId}
-                  onValueChange={setField('taskId')}
-                  options={taskOptions}
-                  placeholder="Sélectionner une tâche"
-                />
-                {active.length === 0 && (
-                  <p className="text-sm text-amber-700">
-                    <AdminHint
-                      lead="Aucune tâche de nettoyage configurée. Allez dans"
-                      tail="pour ajouter des tâches."
-                    />
-                  </p>
-                )}
-              </Field>
-              <Field id="cleaning-operator" label="Opérateur *">
-                <Input
-                  id="cleaning-operator"
-                  value={form.operator}
-                  placeholder="Nom de l'opérateur"
-                  onChange={(e) => setField('operator')(e.target.value)}
-                />
-              </Field>
-            </div>
-            <Field id="cleaning-observations" label="Observations (optionnel)">
-              <Textarea
-                id="cleaning-observations"
-                rows={2}
-                value={form.observations}
-                placeholder="Observations particulières..."
-                onChange={(e) => setField('observations')(e.target.value)}
-              />
-            </Field>
-            <Button type="submit" disabled={!canSave} className="w-full sm:w-auto sm:self-start">
-              Enregistrer la tâche
-            </Button>
-          </form>
-        </CardContent>
-      </Card>
-
-      <Card>
-        <CardHeader>
-          <CardTitle>Dernières Tâches de Nettoyage</CardTitle>
-          <CardDescription>Dernières tâches de nettoyage effectuées</CardDescription>
-        </CardHeader>
-        <CardContent>
-          {executions.records.length === 0 ? (
-            <EmptyState
-              title="Aucune tâche enregistrée"
-              hint="Ajoutez votre première tâche de nettoyage ci-dessus."
+      <FormCard
+        title="Nouvelle Tâche de Nettoyage"
+        description="Enregistrer l'exécution d'une tâche de nettoyage"
+        onSubmit={() => void handleSubmit()}
+        submitLabel="Enregistrer la tâche"
+        canSubmit={canSave}
+      >
+        <div className="grid gap-4 md:grid-cols-2">
+          <FormField id="cleaning-task" label="Tâche de nettoyage *">
+            <Select
+              id="cleaning-task"
+              value={form.taskId}
+              onValueChange={setField('taskId')}
+              options={taskOptions}
+              placeholder="Sélectionner une tâche"
             />
-          ) : (
-            <ul className="flex flex-col gap-3">
-              {executions.records.slice(0, SHOWN_RECORDS).map((record) => (
-                <li
-                  key={record.id}
-                  className="flex flex-col gap-2 rounded-lg border border-slate-200 p-4"
-                >
-                  <div className="flex items-start justify-between gap-3">
-                    <div className="flex min-w-0 flex-col gap-1">
-                      <p className="font-semibold break-words text-slate-900">{record.taskName}</p>
-                      <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
-                        <span>{formatDateTime(record.timestamp)}</span>
-                        <CleaningStatusBadge status={record.status} />
-                      </div>
-                    </div>
-                    <DeleteButton onClick={() => void handleDelete(record.id)} />
-                  </div>
-                  <dl className="flex flex-col gap-1 text-sm">
-                    <DetailItem term="Opérateur:">{record.operator}</DetailItem>
-                    {record.observations && (
-                      <DetailItem term="Observations:">{record.observations}</DetailItem>
-                    )}
-                  </dl>
-                </li>
-              ))}
-            </ul>
-          )}
-        </CardContent>
-      </Card>
-
-      <Card>
-        <CardHeader>
-          <CardTitle>Tâches de Nettoyage Configurées ({active.length})</CardTitle>
-        </CardHeader>
-        <CardContent>
-          {active.length === 0 ? (
-            <EmptyState
-              title="Aucune tâche de nettoyage configurée."
-              hint={
+            {active.length === 0 && (
+              <p className="text-sm text-amber-700">
                 <AdminHint
-                  lead="Allez dans l'onglet"
-                  tail="pour ajouter des tâches de nettoyage."
+                  lead="Aucune tâche de nettoyage configurée. Allez dans"
+                  tail="pour ajouter des tâches."
                 />
+              </p>
+            )}
+          </FormField>
+          <OperatorField
+            id="cleaning-operator"
+            value={form.operator}
+            onChange={setField('operator')}
+          />
+        </div>
+        <ObservationsField
+          id="cleaning-observations"
+          value={form.observations}
+          onChange={setField('observations')}
+        />
+      </FormCard>
+
+      <ListCard
+        title="Dernières Tâches de Nettoyage"
+        description="Dernières tâches de nettoyage effectuées"
+        empty={
+          executions.records.length === 0
+            ? {
+                title: 'Aucune tâche enregistrée',
+                hint: 'Ajoutez votre première tâche de nettoyage ci-dessus.',
               }
-            />
-          ) : (
-            <ul className="grid gap-3 md:grid-cols-2">
-              {active.map((task) => (
-                <li
-                  key={task.id}
-                  className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4"
-                >
-                  <div className="flex items-start justify-between gap-2">
-                    <p className="font-semibold break-words text-slate-900">🧽 {task.name}</p>
-                    <Badge tone="green">Actif</Badge>
-                  </div>
-                  <p className="text-sm text-slate-600">Zone: {task.zone}</p>
-                  <p className="text-sm text-slate-600">
-                    Fréquence: {frequencyLabel(task.frequency)}
-                  </p>
-                  {task.description && <p className="text-sm text-slate-500">{task.description}</p>}
-                </li>
-              ))}
-            </ul>
-          )}
-        </CardContent>
-      </Card>
+            : null
+        }
+      >
+        <ul className="flex flex-col gap-3">
+          {executions.records.slice(0, SHOWN_RECORDS).map((record) => (
+            <RecordCard
+              key={record.id}
+              dense
+              title={record.taskName}
+              meta={
+                <>
+                  <span>{formatDateTime(record.timestamp)}</span>
+                  <CleaningStatusBadge status={record.status} />
+                </>
+              }
+              actions={<DeleteButton onClick={() => void handleDelete(record.id)} />}
+            >
+              <dl className="flex flex-col gap-1 text-sm">
+                <DetailItem term="Opérateur:">{record.operator}</DetailItem>
+                {record.observations && (
+                  <DetailItem term="Observations:">{record.observations}</DetailItem>
+                )}
+              </dl>
+            </RecordCard>
+          ))}
+        </ul>
+      </ListCard>
+
+      <ListCard
+        title={`Tâches de Nettoyage Configurées (${active.length})`}
+        empty={
+          active.length === 0
+            ? {
+                title: 'Aucune tâche de nettoyage configurée.',
+                hint: (
+                  <AdminHint
+                    lead="Allez dans l'onglet"
+                    tail="pour ajouter des tâches de nettoyage."
+                  />
+                ),
+              }
+            : null
+        }
+      >
+        <ul className="grid gap-3 md:grid-cols-2">
+          {active.map((task) => (
+            <ActiveItemCard key={task.id} name={<>🧽 {task.name}</>}>
+              <p className="text-sm text-slate-600">Zone: {task.zone}</p>
+              <p className="text-sm text-slate-600">Fréquence: {frequencyLabel(task.frequency)}</p>
+              {task.description && <p className="text-sm text-slate-500">{task.description}</p>}
+            </ActiveItemCard>
+          ))}
+        </ul>
+      </ListCard>
     </div>
   );
 }

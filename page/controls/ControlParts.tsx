@@ -1,34 +1,233 @@
 // Layout pieces shared by the daily control views, so every view reads alike.
 import type { ReactNode } from 'react';
 import { Trash2 } from 'lucide-react';
-import { Button, Card, CardContent, Label, cn } from '@/shell/ui';
+import {
+  Badge,
+  Button,
+  Card,
+  CardContent,
+  CardDescription,
+  CardHeader,
+  CardTitle,
+  cn,
+  FormField,
+  Input,
+  Textarea,
+} from '@/shell/ui';
 
-export function ViewHeader({ title, subtitle }: { title: string; subtitle: string }) {
-  return (
+interface HeaderTexts {
+  title: string;
+  subtitle: string;
+}
+
+/** The view's title; with `short`, narrow screens show the shorter texts instead. */
+export function ViewHeader({ title, subtitle, short }: HeaderTexts & { short?: HeaderTexts }) {
+  const header = (
     <header>
       <h2 className="text-2xl font-bold text-slate-900">{title}</h2>
       <p className="text-slate-600">{subtitle}</p>
     </header>
   );
+  if (!short) return header;
+  return (
+    <>
+      <div className="hidden md:block">{header}</div>
+      <div className="md:hidden">
+        <ViewHeader {...short} />
+      </div>
+    </>
+  );
 }
 
-/** A label above its control; `id` ties them together. */
-export function Field({
-  id,
-  label,
-  children,
-  className,
-}: {
-  id: string;
-  label: string;
+interface FormCardProps {
+  title: string;
+  description: string;
+  onSubmit: () => void;
+  submitLabel: string;
+  canSubmit: boolean;
+  /** The fields, above the submit button. */
   children: ReactNode;
-  className?: string;
-}) {
+}
+
+/** The card holding a view's entry form; Enter in a field submits it like the button. */
+export function FormCard({
+  title,
+  description,
+  onSubmit,
+  submitLabel,
+  canSubmit,
+  children,
+}: FormCardProps) {
   return (
-    <div className={cn('flex flex-col gap-1.5', className)}>
-      <Label htmlFor={id}>{label}</Label>
+    <Card>
+      <CardHeader>
+        <CardTitle>{title}</CardTitle>
+        <CardDescription>{description}</CardDescription>
+      </CardHeader>
+      <CardContent>
+        <form
+          className="flex flex-col gap-4"
+          onSubmit={(event) => {
+            event.preventDefault();
+            onSubmit();
+          }}
+        >
+          {children}
+          <Button type="submit" disabled={!canSubmit} className="w-full sm:w-auto sm:self-start">
+            {submitLabel}
+          </Button>
+        </form>
+      </CardContent>
+    </Card>
+  );
+}
+
+interface TextFieldProps {
+  id: string;
+  value: string;
+  onChange: (value: string) => void;
+  className?: string;
+}
+
+export function OperatorField({ id, value, onChange, className }: TextFieldProps) {
+  return (
+    <FormField id={id} label="Opérateur *" className={className}>
+      <Input
+        id={id}
+        value={value}
+        placeholder="Nom de l'opérateur"
+        onChange={(e) => onChange(e.target.value)}
+      />
+    </FormField>
+  );
+}
+
+export function ObservationsField({ id, value, onChange }: TextFieldProps) {
+  return (
+    <FormField id={id} label="Observations (optionnel)">
+      <Textarea
+        id={id}
+        rows={2}
+        value={value}
+        placeholder="Observations particulières..."
+        onChange={(e) => onChange(e.target.value)}
+      />
+    </FormField>
+  );
+}
+
+/** The blue box of rules under a form. */
+export function RulesNote({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <div className="rounded-lg border border-blue-200 bg-blue-50 p-3 text-sm text-blue-900">
+      <p className="mb-1 font-semibold">{title}</p>
       {children}
     </div>
+  );
+}
+
+interface ListCardProps {
+  title: ReactNode;
+  description?: string;
+  /** Beside the title, e.g. an export button; `false` keeps the row layout while it is hidden. */
+  headerAction?: ReactNode;
+  /** Shown instead of the children when the list has nothing to show. */
+  empty: { title: string; hint: ReactNode } | null;
+  children: ReactNode;
+}
+
+/** A card listing records or reference items, with its empty state. */
+export function ListCard({ title, description, headerAction, empty, children }: ListCardProps) {
+  const heading = (
+    <>
+      <CardTitle>{title}</CardTitle>
+      {description && <CardDescription>{description}</CardDescription>}
+    </>
+  );
+  return (
+    <Card>
+      {headerAction !== undefined ? (
+        <CardHeader className="flex-row items-start justify-between gap-3">
+          <div className="flex flex-col gap-1">{heading}</div>
+          {headerAction}
+        </CardHeader>
+      ) : (
+        <CardHeader>{heading}</CardHeader>
+      )}
+      <CardContent>
+        {empty ? <EmptyState title={empty.title} hint={empty.hint} /> : children}
+      </CardContent>
+    </Card>
+  );
+}
+
+interface RecordCardProps {
+  title: ReactNode;
+  /** The line under the title: date or kind, and the status badge. */
+  meta: ReactNode;
+  /** Buttons at the top right. */
+  actions: ReactNode;
+  /** Narrower spacing between the card's blocks. */
+  dense?: boolean;
+  children: ReactNode;
+}
+
+/** One stored record in a history list. */
+export function RecordCard({ title, meta, actions, dense, children }: RecordCardProps) {
+  return (
+    <li
+      className={`flex flex-col ${dense ? 'gap-2' : 'gap-3'} rounded-lg border border-slate-200 p-4`}
+    >
+      <div className="flex items-start justify-between gap-3">
+        <div className="flex min-w-0 flex-col gap-1">
+          <p className="font-semibold break-words text-slate-900">{title}</p>
+          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">{meta}</div>
+        </div>
+        {actions}
+      </div>
+      {children}
+    </li>
+  );
+}
+
+/** The "Term: value" lines of a record card, two columns on wider screens. */
+export function DetailGrid({ children }: { children: ReactNode }) {
+  return <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">{children}</dl>;
+}
+
+/** The observations under a record card's details. */
+export function ObservationsNote({
+  label = '📝 Observations:',
+  text,
+}: {
+  label?: string;
+  text: string;
+}) {
+  return (
+    <div className="rounded-md bg-slate-50 p-2 text-sm text-slate-700">
+      <span className="font-medium">{label}</span> {text}
+    </div>
+  );
+}
+
+/** An active reference item (equipment, fryer, task) offered by the form. */
+export function ActiveItemCard({ name, children }: { name: ReactNode; children: ReactNode }) {
+  return (
+    <li className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4">
+      <div className="flex items-start justify-between gap-2">
+        <p className="min-w-0 font-semibold break-words text-slate-900">{name}</p>
+        <Badge tone="green">Actif</Badge>
+      </div>
+      {children}
+    </li>
+  );
+}
+
+export function ConformityBadge({ status }: { status: string }) {
+  return status === 'conforme' ? (
+    <Badge tone="green">Conforme</Badge>
+  ) : (
+    <Badge tone="red">Non-conforme</Badge>
   );
 }
 

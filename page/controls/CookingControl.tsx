@@ -3,24 +3,19 @@ import { haccpStorage } from '@/storage';
 import type { CookingRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
+import { FormField, Input, Select } from '@/shell/ui';
 import {
-  Badge,
-  Button,
-  Card,
-  CardContent,
-  CardDescription,
-  CardHeader,
-  CardTitle,
-  Input,
-  Select,
-  Textarea,
-} from '@/shell/ui';
-import {
+  ConformityBadge,
   DeleteButton,
+  DetailGrid,
   DetailItem,
-  EmptyState,
-  Field,
+  FormCard,
+  ListCard,
   LoadingCard,
+  ObservationsField,
+  OperatorField,
+  RecordCard,
+  RulesNote,
   ViewHeader,
 } from './ControlParts';
 import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
@@ -109,132 +104,109 @@ export function CookingControl() {
         subtitle="Surveillance des températures à cœur et maintien au chaud HACCP"
       />
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Enregistrer un Nouveau Contrôle</CardTitle>
-          <CardDescription>
-            Enregistrer une température à cœur ou un maintien au chaud
-          </CardDescription>
-        </CardHeader>
-        <CardContent>
-          <form
-            className="flex flex-col gap-4"
-            onSubmit={(event) => {
-              event.preventDefault();
-              handleSubmit();
-            }}
-          >
-            <div className="grid gap-4 md:grid-cols-2">
-              <Field id="cooking-product" label="Nom du Produit *">
-                <Input
-                  id="cooking-product"
-                  value={form.productName}
-                  placeholder="Ex: Poulet rôti"
-                  onChange={(e) => setField('productName')(e.target.value)}
-                />
-              </Field>
-              <Field id="cooking-type" label="Type de Contrôle *">
-                <Select
-                  id="cooking-type"
-                  value={form.cookingType}
-                  onValueChange={setField('cookingType')}
-                  options={COOKING_TYPE_OPTIONS}
-                  placeholder="Sélectionner le type"
-                />
-              </Field>
-              <Field id="cooking-core" label="Température à Cœur (°C) *">
-                <Input
-                  id="cooking-core"
-                  type="number"
-                  step="0.1"
-                  inputMode="decimal"
-                  value={form.coreTemp}
-                  placeholder="Ex: 75"
-                  onChange={(e) => setField('coreTemp')(e.target.value)}
-                />
-              </Field>
-              <Field id="cooking-target" label="Température Cible (°C) *">
-                <Input
-                  id="cooking-target"
-                  type="number"
-                  step="0.1"
-                  inputMode="decimal"
-                  value={form.targetTemp}
-                  placeholder="Ex: 63"
-                  onChange={(e) => setField('targetTemp')(e.target.value)}
-                />
-              </Field>
-              <Field id="cooking-operator" label="Opérateur *">
-                <Input
-                  id="cooking-operator"
-                  value={form.operator}
-                  placeholder="Nom de l'opérateur"
-                  onChange={(e) => setField('operator')(e.target.value)}
-                />
-              </Field>
-              <Field id="cooking-equipment" label="Équipement (optionnel)">
-                <Input
-                  id="cooking-equipment"
-                  value={form.equipment}
-                  placeholder="Ex: Four 1"
-                  onChange={(e) => setField('equipment')(e.target.value)}
-                />
-              </Field>
-            </div>
-            <Field id="cooking-observations" label="Observations (optionnel)">
-              <Textarea
-                id="cooking-observations"
-                rows={2}
-                value={form.observations}
-                placeholder="Observations particulières..."
-                onChange={(e) => setField('observations')(e.target.value)}
-              />
-            </Field>
-            <div className="rounded-lg border border-blue-200 bg-blue-50 p-3 text-sm text-blue-900">
-              <p className="mb-1 font-semibold">ℹ️ Réglementation HACCP</p>
-              <ul className="list-disc space-y-0.5 pl-5">
-                <li>
-                  <strong>Cuisson:</strong> Température à cœur ≥ 63°C (viandes hachées, volailles: ≥
-                  75°C)
-                </li>
-                <li>
-                  <strong>Maintien au chaud:</strong> Température ≥ 63°C en continu
-                </li>
-              </ul>
-            </div>
-            <Button type="submit" disabled={!canSave} className="w-full sm:w-auto sm:self-start">
-              Enregistrer le Contrôle
-            </Button>
-          </form>
-        </CardContent>
-      </Card>
+      <FormCard
+        title="Enregistrer un Nouveau Contrôle"
+        description="Enregistrer une température à cœur ou un maintien au chaud"
+        onSubmit={handleSubmit}
+        submitLabel="Enregistrer le Contrôle"
+        canSubmit={canSave}
+      >
+        <div className="grid gap-4 md:grid-cols-2">
+          <FormField id="cooking-product" label="Nom du Produit *">
+            <Input
+              id="cooking-product"
+              value={form.productName}
+              placeholder="Ex: Poulet rôti"
+              onChange={(e) => setField('productName')(e.target.value)}
+            />
+          </FormField>
+          <FormField id="cooking-type" label="Type de Contrôle *">
+            <Select
+              id="cooking-type"
+              value={form.cookingType}
+              onValueChange={setField('cookingType')}
+              options={COOKING_TYPE_OPTIONS}
+              placeholder="Sélectionner le type"
+            />
+          </FormField>
+          <FormField id="cooking-core" label="Température à Cœur (°C) *">
+            <Input
+              id="cooking-core"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              value={form.coreTemp}
+              placeholder="Ex: 75"
+              onChange={(e) => setField('coreTemp')(e.target.value)}
+            />
+          </FormField>
+          <FormField id="cooking-target" label="Température Cible (°C) *">
+            <Input
+              id="cooking-target"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              value={form.targetTemp}
+              placeholder="Ex: 63"
+              onChange={(e) => setField('targetTemp')(e.target.value)}
+            />
+          </FormField>
+          <OperatorField
+            id="cooking-operator"
+            value={form.operator}
+            onChange={setField('operator')}
+          />
+          <FormField id="cooking-equipment" label="Équipement (optionnel)">
+            <Input
+              id="cooking-equipment"
+              value={form.equipment}
+              placeholder="Ex: Four 1"
+              onChange={(e) => setField('equipment')(e.target.value)}
+            />
+          </FormField>
+        </div>
+        <ObservationsField
+          id="cooking-observations"
+          value={form.observations}
+          onChange={setField('observations')}
+        />
+        <RulesNote title="ℹ️ Réglementation HACCP">
+          <ul className="list-disc space-y-0.5 pl-5">
+            <li>
+              <strong>Cuisson:</strong> Température à cœur ≥ 63°C (viandes hachées, volailles: ≥
+              75°C)
+            </li>
+            <li>
+              <strong>Maintien au chaud:</strong> Température ≥ 63°C en continu
+            </li>
+          </ul>
+        </RulesNote>
+      </FormCard>
 
       {loaded ? (
-        <Card>
-          <CardHeader>
-            <CardTitle>Historique des Contrôles de Cuisson</CardTitle>
-            <CardDescription>Derniers contrôles de cuisson effectués</CardDescription>
-          </CardHeader>
-          <CardContent>
-            {records.length === 0 ? (
-              <EmptyState
-                title="Aucun contrôle enregistré"
-                hint="Enregistrez votre premier contrôle de cuisson ci-dessus."
+        <ListCard
+          title="Historique des Contrôles de Cuisson"
+          description="Derniers contrôles de cuisson effectués"
+          empty={
+            records.length === 0
+              ? {
+                  title: 'Aucun contrôle enregistré',
+                  hint: 'Enregistrez votre premier contrôle de cuisson ci-dessus.',
+                }
+              : null
+          }
+        >
+          <ul className="flex flex-col gap-3">
+            {records.slice(0, SHOWN_RECORDS).map((record) => (
+              <CookingCard
+                key={record.id}
+                record={record}
+                onResolve={() => void handleResolve(record)}
+                onDelete={() => void handleDelete(record.id)}
               />
-            ) : (
-              <ul className="flex flex-col gap-3">
-                {records.slice(0, SHOWN_RECORDS).map((record) => (
-                  <CookingCard
-                    key={record.id}
-                    record={record}
-                    onResolve={() => void handleResolve(record)}
-                    onDelete={() => void handleDelete(record.id)}
-                  />
-                ))}
-              </ul>
-            )}
-          </CardContent>
-        </Card>
+            ))}
+          </ul>
+        </ListCard>
       ) : (
         <LoadingCard />
       )}
@@ -269,20 +241,17 @@ interface CookingCardProps {
 function CookingCard({ record, onResolve, onDelete }: CookingCardProps) {
   const conforming = record.status === 'conforme';
   return (
-    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
-      <div className="flex items-start justify-between gap-3">
-        <div className="flex min-w-0 flex-col gap-1">
-          <p className="font-semibold break-words text-slate-900">{record.productName}</p>
-          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
-            <span>{cookingTypeBadge(record.cookingType)}</span>
-            <Badge tone={conforming ? 'green' : 'red'}>
-              {conforming ? 'Conforme' : 'Non-conforme'}
-            </Badge>
-          </div>
-        </div>
-        <DeleteButton onClick={onDelete} />
-      </div>
-      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+    <RecordCard
+      title={record.productName}
+      meta={
+        <>
+          <span>{cookingTypeBadge(record.cookingType)}</span>
+          <ConformityBadge status={record.status} />
+        </>
+      }
+      actions={<DeleteButton onClick={onDelete} />}
+    >
+      <DetailGrid>
         <DetailItem term="Date:">{formatDayMonthTime(record.timestamp)}</DetailItem>
         <DetailItem term="Opérateur:">{record.operator}</DetailItem>
         <DetailItem term="Temp. à cœur:">
@@ -297,8 +266,8 @@ function CookingCard({ record, onResolve, onDelete }: CookingCardProps) {
             {record.observations}
           </DetailItem>
         )}
-      </dl>
+      </DetailGrid>
       <FollowUpBlock record={record} resolveLabel="Marquer comme Résolu" onResolve={onResolve} />
-    </li>
+    </RecordCard>
   );
 }

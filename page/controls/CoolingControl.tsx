@@ -3,29 +3,22 @@ import { haccpStorage } from '@/storage';
 import type { CoolingRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
-import {
-  Badge,
-  Button,
-  Card,
-  CardContent,
-  CardDescription,
-  CardHeader,
-  CardTitle,
-  Dialog,
-  Input,
-  Select,
-  Switch,
-} from '@/shell/ui';
+import { Badge, Button, Dialog, FormField, Input, Select, Switch } from '@/shell/ui';
 import {
   DeleteButton,
+  DetailGrid,
   DetailItem,
-  EmptyState,
-  Field,
+  FormCard,
+  ListCard,
   LoadingCard,
+  ObservationsNote,
+  OperatorField,
+  RecordCard,
+  RulesNote,
   ViewHeader,
 } from './ControlParts';
 import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
-import { ActionChips } from './FollowUpBlock';
+import { CorrectiveActionsLine } from './FollowUpBlock';
 import { COOLING_CORRECTIVE_ACTIONS } from './correctiveActions';
 import {
   AlarmSound,
@@ -375,113 +368,92 @@ export function CoolingControl() {
         subtitle="Surveillance et traçabilité des processus de refroidissement HACCP"
       />
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Démarrer un Nouveau Refroidissement</CardTitle>
-          <CardDescription>Enregistrer le début d'un processus de refroidissement</CardDescription>
-        </CardHeader>
-        <CardContent>
-          <form
-            className="flex flex-col gap-4"
-            onSubmit={(event) => {
-              event.preventDefault();
-              void handleStart();
-            }}
-          >
-            <div className="grid gap-4 md:grid-cols-2">
-              <Field id="cooling-product" label="Nom du Produit *">
-                <Input
-                  id="cooling-product"
-                  value={form.productName}
-                  placeholder="Ex: Sauce bolognaise"
-                  onChange={(e) => setField('productName')(e.target.value)}
-                />
-              </Field>
-              <Field id="cooling-type" label="Type de Refroidissement *">
-                <Select
-                  id="cooling-type"
-                  value={form.coolingType}
-                  onValueChange={setField('coolingType')}
-                  options={TYPE_OPTIONS}
-                  placeholder="Sélectionner le type"
-                />
-              </Field>
-              <Field id="cooling-start-temp" label="Température de Départ (°C) *">
-                <Input
-                  id="cooling-start-temp"
-                  type="number"
-                  step="0.1"
-                  inputMode="decimal"
-                  value={form.startTemp}
-                  placeholder={form.coolingType === 'hot-to-cold' ? 'Ex: 63' : 'Ex: 5'}
-                  onChange={(e) => setField('startTemp')(e.target.value)}
-                />
-              </Field>
-              <Field id="cooling-operator" label="Opérateur *">
-                <Input
-                  id="cooling-operator"
-                  value={form.operator}
-                  placeholder="Nom de l'opérateur"
-                  onChange={(e) => setField('operator')(e.target.value)}
-                />
-              </Field>
-            </div>
-            <Field id="cooling-observations" label="Observations (optionnel)">
-              <Input
-                id="cooling-observations"
-                value={form.observations}
-                placeholder="Observations particulières..."
-                onChange={(e) => setField('observations')(e.target.value)}
-              />
-            </Field>
-            <div className="rounded-lg border border-blue-200 bg-blue-50 p-3 text-sm text-blue-900">
-              <p className="mb-1 font-semibold">ℹ️ Réglementation HACCP</p>
-              <ul className="list-disc space-y-0.5 pl-5">
-                <li>
-                  <strong>Chaud → Froid:</strong> De +63°C à +10°C en moins de 2 heures
-                </li>
-                <li>
-                  <strong>Frais → Congelé:</strong> Atteindre -24°C en moins de 2 heures
-                </li>
-              </ul>
-            </div>
-            <Button
-              type="submit"
-              disabled={busy || !canStartCooling(form)}
-              className="w-full sm:w-auto sm:self-start"
-            >
-              Démarrer le Refroidissement
-            </Button>
-          </form>
-        </CardContent>
-      </Card>
+      <FormCard
+        title="Démarrer un Nouveau Refroidissement"
+        description="Enregistrer le début d'un processus de refroidissement"
+        onSubmit={() => void handleStart()}
+        submitLabel="Démarrer le Refroidissement"
+        canSubmit={!busy && canStartCooling(form)}
+      >
+        <div className="grid gap-4 md:grid-cols-2">
+          <FormField id="cooling-product" label="Nom du Produit *">
+            <Input
+              id="cooling-product"
+              value={form.productName}
+              placeholder="Ex: Sauce bolognaise"
+              onChange={(e) => setField('productName')(e.target.value)}
+            />
+          </FormField>
+          <FormField id="cooling-type" label="Type de Refroidissement *">
+            <Select
+              id="cooling-type"
+              value={form.coolingType}
+              onValueChange={setField('coolingType')}
+              options={TYPE_OPTIONS}
+              placeholder="Sélectionner le type"
+            />
+          </FormField>
+          <FormField id="cooling-start-temp" label="Température de Départ (°C) *">
+            <Input
+              id="cooling-start-temp"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              value={form.startTemp}
+              placeholder={form.coolingType === 'hot-to-cold' ? 'Ex: 63' : 'Ex: 5'}
+              onChange={(e) => setField('startTemp')(e.target.value)}
+            />
+          </FormField>
+          <OperatorField
+            id="cooling-operator"
+            value={form.operator}
+            onChange={setField('operator')}
+          />
+        </div>
+        <FormField id="cooling-observations" label="Observations (optionnel)">
+          <Input
+            id="cooling-observations"
+            value={form.observations}
+            placeholder="Observations particulières..."
+            onChange={(e) => setField('observations')(e.target.value)}
+          />
+        </FormField>
+        <RulesNote title="ℹ️ Réglementation HACCP">
+          <ul className="list-disc space-y-0.5 pl-5">
+            <li>
+              <strong>Chaud → Froid:</strong> De +63°C à +10°C en moins de 2 heures
+            </li>
+            <li>
+              <strong>Frais → Congelé:</strong> Atteindre -24°C en moins de 2 heures
+            </li>
+          </ul>
+        </RulesNote>
+      </FormCard>
 
       {loaded ? (
-        <Card>
-          <CardHeader>
-            <CardTitle>Historique des Refroidissements</CardTitle>
-            <CardDescription>Derniers contrôles de refroidissement effectués</CardDescription>
-          </CardHeader>
-          <CardContent>
-            {records.length === 0 ? (
-              <EmptyState
-                title="Aucun refroidissement enregistré"
-                hint="Démarrez votre premier contrôle de refroidissement ci-dessus."
+        <ListCard
+          title="Historique des Refroidissements"
+          description="Derniers contrôles de refroidissement effectués"
+          empty={
+            records.length === 0
+              ? {
+                  title: 'Aucun refroidissement enregistré',
+                  hint: 'Démarrez votre premier contrôle de refroidissement ci-dessus.',
+                }
+              : null
+          }
+        >
+          <ul className="flex flex-col gap-3">
+            {records.slice(0, RECENT_COOLING_COUNT).map((record) => (
+              <CoolingCard
+                key={record.id}
+                record={record}
+                onEnd={() => openEnd(record)}
+                onDelete={() => void handleDelete(record.id)}
               />
-            ) : (
-              <ul className="flex flex-col gap-3">
-                {records.slice(0, RECENT_COOLING_COUNT).map((record) => (
-                  <CoolingCard
-                    key={record.id}
-                    record={record}
-                    onEnd={() => openEnd(record)}
-                    onDelete={() => void handleDelete(record.id)}
-                  />
-                ))}
-              </ul>
-            )}
-          </CardContent>
-        </Card>
+            ))}
+          </ul>
+        </ListCard>
       ) : (
         <LoadingCard />
       )}
@@ -516,7 +488,7 @@ export function CoolingControl() {
               void handleValidateEnd();
             }}
           >
-            <Field id="cooling-end-temp" label="Température (°C) *">
+            <FormField id="cooling-end-temp" label="Température (°C) *">
               <Input
                 id="cooling-end-temp"
                 type="number"
@@ -527,7 +499,7 @@ export function CoolingControl() {
                 placeholder={endTemperaturePrefill(ending.record.coolingType)}
                 onChange={(e) => setEnding({ ...ending, text: e.target.value })}
               />
-            </Field>
+            </FormField>
           </form>
         )}
       </Dialog>
@@ -564,17 +536,16 @@ interface CoolingCardProps {
 
 function CoolingCard({ record, onEnd, onDelete }: CoolingCardProps) {
   const badge = coolingBadge(record.status);
-  const actions = record.correctiveActions ?? [];
   return (
-    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
-      <div className="flex items-start justify-between gap-3">
-        <div className="flex min-w-0 flex-col gap-1">
-          <p className="font-semibold break-words text-slate-900">{record.productName}</p>
-          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
-            <span>{coolingTypeShort(record.coolingType)}</span>
-            <Badge tone={badge.tone}>{badge.label}</Badge>
-          </div>
-        </div>
+    <RecordCard
+      title={record.productName}
+      meta={
+        <>
+          <span>{coolingTypeShort(record.coolingType)}</span>
+          <Badge tone={badge.tone}>{badge.label}</Badge>
+        </>
+      }
+      actions={
         <div className="flex shrink-0 items-center gap-1">
           {!record.endTime && (
             <Button size="sm" onClick={onEnd}>
@@ -583,8 +554,9 @@ function CoolingCard({ record, onEnd, onDelete }: CoolingCardProps) {
           )}
           <DeleteButton onClick={onDelete} />
         </div>
-      </div>
-      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+      }
+    >
+      <DetailGrid>
         <DetailItem term="Début:">{formatDayMonthTime(record.startTime)}</DetailItem>
         <DetailItem term="Fin:">
           {record.endTime ? formatDayMonthTime(record.endTime) : 'En cours'}
@@ -595,18 +567,9 @@ function CoolingCard({ record, onEnd, onDelete }: CoolingCardProps) {
         </DetailItem>
         <DetailItem term="Durée:">{formatCoolingDuration(record.duration)}</DetailItem>
         <DetailItem term="Opérateur:">{record.operator}</DetailItem>
-      </dl>
-      {record.observations && (
-        <div className="rounded-md bg-slate-50 p-2 text-sm text-slate-700">
-          <span className="font-medium">Observations:</span> {record.observations}
-        </div>
-      )}
-      {actions.length > 0 && (
-        <div className="flex flex-col gap-1 text-sm">
-          <span className="font-medium text-slate-700">Actions correctives:</span>
-          <ActionChips actions={actions} />
-        </div>
-      )}
-    </li>
+      </DetailGrid>
+      {record.observations && <ObservationsNote label="Observations:" text={record.observations} />}
+      <CorrectiveActionsLine actions={record.correctiveActions ?? []} />
+    </RecordCard>
   );
 }

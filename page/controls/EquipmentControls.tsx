@@ -3,29 +3,23 @@ import { haccpStorage } from '@/storage';
 import type { Equipment, TemperatureRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
+import { Badge, FormField, Input, Select, showMessage } from '@/shell/ui';
 import {
-  Badge,
-  Button,
-  Card,
-  CardContent,
-  CardDescription,
-  CardHeader,
-  CardTitle,
-  Input,
-  Select,
-  showMessage,
-  Textarea,
-} from '@/shell/ui';
-import {
+  ActiveItemCard,
   DeleteButton,
+  DetailGrid,
   DetailItem,
-  EmptyState,
-  Field,
+  FormCard,
+  ListCard,
   LoadingCard,
+  ObservationsField,
+  ObservationsNote,
+  OperatorField,
+  RecordCard,
   ViewHeader,
 } from './ControlParts';
 import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
-import { ActionChips } from './FollowUpBlock';
+import { CorrectiveActionsLine } from './FollowUpBlock';
 import { TEMPERATURE_CORRECTIVE_ACTIONS } from './correctiveActions';
 import {
   canRecordReading,
@@ -140,151 +134,119 @@ export function EquipmentControls() {
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-6">
-      <div className="hidden md:block">
-        <ViewHeader
-          title="Contrôles de Température"
-          subtitle="Surveillance et enregistrement des températures des équipements"
-        />
-      </div>
-      <div className="md:hidden">
-        <ViewHeader title="Températures" subtitle="Contrôles des équipements" />
-      </div>
+      <ViewHeader
+        title="Contrôles de Température"
+        subtitle="Surveillance et enregistrement des températures des équipements"
+        short={{ title: 'Températures', subtitle: 'Contrôles des équipements' }}
+      />
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Nouveau Contrôle de Température</CardTitle>
-          <CardDescription>Enregistrer une nouvelle mesure de température</CardDescription>
-        </CardHeader>
-        <CardContent>
-          <form
-            className="flex flex-col gap-4"
-            onSubmit={(event) => {
-              event.preventDefault();
-              handleRecord();
-            }}
-          >
-            <div className="grid gap-4 md:grid-cols-3">
-              <Field id="temperature-equipment" label="Équipement *">
-                <Select
-                  id="temperature-equipment"
-                  value={form.equipmentId}
-                  onValueChange={setField('equipmentId')}
-                  options={equipmentOptions}
-                  placeholder="Sélectionner un équipement"
-                />
-                {selectable.length === 0 && (
-                  <p className="text-sm text-slate-500">
-                    Aucun équipement de température configuré. Allez dans{' '}
-                    <strong>Admin → Équipements</strong> pour ajouter des équipements de type Froid,
-                    Congélation ou Chaud.
-                  </p>
-                )}
-              </Field>
-              <Field id="temperature-value" label="Température (°C) *">
-                <Input
-                  id="temperature-value"
-                  type="number"
-                  step="0.1"
-                  inputMode="decimal"
-                  value={form.temperature}
-                  placeholder="Ex: 3.5"
-                  onChange={(e) => setField('temperature')(e.target.value)}
-                />
-              </Field>
-              <Field id="temperature-operator" label="Opérateur *">
-                <Input
-                  id="temperature-operator"
-                  value={form.operator}
-                  placeholder="Nom de l'opérateur"
-                  onChange={(e) => setField('operator')(e.target.value)}
-                />
-              </Field>
-            </div>
-            <Field id="temperature-observations" label="Observations (optionnel)">
-              <Textarea
-                id="temperature-observations"
-                rows={2}
-                value={form.observations}
-                placeholder="Observations particulières..."
-                onChange={(e) => setField('observations')(e.target.value)}
-              />
-            </Field>
-            <Button
-              type="submit"
-              disabled={saving || !canRecordReading(form, selectable.length)}
-              className="w-full sm:w-auto sm:self-start"
-            >
-              Enregistrer la mesure
-            </Button>
-          </form>
-        </CardContent>
-      </Card>
-
-      <Card>
-        <CardHeader>
-          <CardTitle>Derniers Contrôles de Température</CardTitle>
-          <CardDescription>Dernières mesures de température effectuées</CardDescription>
-        </CardHeader>
-        <CardContent>
-          {recordList.records.length === 0 ? (
-            <EmptyState
-              title="Aucun contrôle enregistré"
-              hint="Ajoutez votre premier contrôle de température ci-dessus."
+      <FormCard
+        title="Nouveau Contrôle de Température"
+        description="Enregistrer une nouvelle mesure de température"
+        onSubmit={handleRecord}
+        submitLabel="Enregistrer la mesure"
+        canSubmit={!saving && canRecordReading(form, selectable.length)}
+      >
+        <div className="grid gap-4 md:grid-cols-3">
+          <FormField id="temperature-equipment" label="Équipement *">
+            <Select
+              id="temperature-equipment"
+              value={form.equipmentId}
+              onValueChange={setField('equipmentId')}
+              options={equipmentOptions}
+              placeholder="Sélectionner un équipement"
             />
-          ) : (
-            <ul className="flex flex-col gap-3">
-              {recordList.records.slice(0, RECENT_TEMPERATURE_COUNT).map((record) => (
-                <TemperatureCard
-                  key={record.id}
-                  record={record}
-                  onDelete={() => void handleDelete(record.id)}
-                />
-              ))}
-            </ul>
-          )}
-        </CardContent>
-      </Card>
+            {selectable.length === 0 && (
+              <p className="text-sm text-slate-500">
+                Aucun équipement de température configuré. Allez dans{' '}
+                <strong>Admin → Équipements</strong> pour ajouter des équipements de type Froid,
+                Congélation ou Chaud.
+              </p>
+            )}
+          </FormField>
+          <FormField id="temperature-value" label="Température (°C) *">
+            <Input
+              id="temperature-value"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              value={form.temperature}
+              placeholder="Ex: 3.5"
+              onChange={(e) => setField('temperature')(e.target.value)}
+            />
+          </FormField>
+          <OperatorField
+            id="temperature-operator"
+            value={form.operator}
+            onChange={setField('operator')}
+          />
+        </div>
+        <ObservationsField
+          id="temperature-observations"
+          value={form.observations}
+          onChange={setField('observations')}
+        />
+      </FormCard>
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Équipements de Température ({selectable.length})</CardTitle>
-        </CardHeader>
-        <CardContent>
-          {selectable.length === 0 ? (
-            <EmptyState
-              title="Aucun équipement de température configuré."
-              hint={
+      <ListCard
+        title="Derniers Contrôles de Température"
+        description="Dernières mesures de température effectuées"
+        empty={
+          recordList.records.length === 0
+            ? {
+                title: 'Aucun contrôle enregistré',
+                hint: 'Ajoutez votre premier contrôle de température ci-dessus.',
+              }
+            : null
+        }
+      >
+        <ul className="flex flex-col gap-3">
+          {recordList.records.slice(0, RECENT_TEMPERATURE_COUNT).map((record) => (
+            <TemperatureCard
+              key={record.id}
+              record={record}
+              onDelete={() => void handleDelete(record.id)}
+            />
+          ))}
+        </ul>
+      </ListCard>
+
+      <ListCard
+        title={`Équipements de Température (${selectable.length})`}
+        empty={
+          selectable.length === 0
+            ? {
+                title: 'Aucun équipement de température configuré.',
+                hint: (
+                  <>
+                    Allez dans l'onglet <strong>Admin → Équipements</strong> pour ajouter des
+                    équipements.
+                  </>
+                ),
+              }
+            : null
+        }
+      >
+        <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
+          {selectable.map((e) => (
+            <ActiveItemCard
+              key={e.id}
+              name={
                 <>
-                  Allez dans l'onglet <strong>Admin → Équipements</strong> pour ajouter des
-                  équipements.
+                  {e.emoji ? `${e.emoji} ` : ''}
+                  {e.name}
                 </>
               }
-            />
-          ) : (
-            <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
-              {selectable.map((e) => (
-                <li
-                  key={e.id}
-                  className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4"
-                >
-                  <div className="flex items-start justify-between gap-2">
-                    <p className="min-w-0 font-semibold break-words text-slate-900">
-                      {e.emoji ? `${e.emoji} ` : ''}
-                      {e.name}
-                    </p>
-                    <Badge tone="green">Actif</Badge>
-                  </div>
-                  <p className="text-sm text-slate-600">Zone: {e.zone}</p>
-                  <p className="text-sm text-slate-600">
-                    Plage: {e.minTemp}°C à {e.maxTemp}°C
-                  </p>
-                  <p className="text-sm text-slate-600">Type: {EQUIPMENT_TYPE_LABELS[e.type]}</p>
-                </li>
-              ))}
-            </ul>
-          )}
-        </CardContent>
-      </Card>
+            >
+              <p className="text-sm text-slate-600">Zone: {e.zone}</p>
+              <p className="text-sm text-slate-600">
+                Plage: {e.minTemp}°C à {e.maxTemp}°C
+              </p>
+              <p className="text-sm text-slate-600">Type: {EQUIPMENT_TYPE_LABELS[e.type]}</p>
+            </ActiveItemCard>
+          ))}
+        </ul>
+      </ListCard>
 
       <CorrectiveActionsDialog
         {...reading.dialog}
@@ -315,38 +277,27 @@ function TemperatureCard({
 }) {
   const badge = temperatureBadge(record.status);
   const observations = recordObservations(record);
-  const actions = record.correctiveActions ?? [];
   return (
-    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
-      <div className="flex items-start justify-between gap-3">
-        <div className="flex min-w-0 flex-col gap-1">
-          <p className="font-semibold break-words text-slate-900">{record.equipmentName}</p>
-          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
-            <span>{formatDayMonthTime(record.timestamp)}</span>
-            <Badge tone={badge.tone}>{badge.label}</Badge>
-          </div>
-        </div>
-        <DeleteButton onClick={onDelete} />
-      </div>
-      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+    <RecordCard
+      title={record.equipmentName}
+      meta={
+        <>
+          <span>{formatDayMonthTime(record.timestamp)}</span>
+          <Badge tone={badge.tone}>{badge.label}</Badge>
+        </>
+      }
+      actions={<DeleteButton onClick={onDelete} />}
+    >
+      <DetailGrid>
         <DetailItem term="Température:">
           <span className={record.status === 'alert' ? 'font-semibold text-red-700' : undefined}>
             {record.temperature}°C
           </span>
         </DetailItem>
         <DetailItem term="Opérateur:">{record.operator}</DetailItem>
-      </dl>
-      {observations && (
-        <div className="rounded-md bg-slate-50 p-2 text-sm text-slate-700">
-          <span className="font-medium">📝 Observations:</span> {observations}
-        </div>
-      )}
-      {actions.length > 0 && (
-        <div className="flex flex-col gap-1 text-sm">
-          <span className="font-medium text-slate-700">Actions correctives:</span>
-          <ActionChips actions={actions} />
-        </div>
-      )}
-    </li>
+      </DetailGrid>
+      {observations && <ObservationsNote text={observations} />}
+      <CorrectiveActionsLine actions={record.correctiveActions ?? []} />
+    </RecordCard>
   );
 }

@@ -27,6 +27,17 @@ export function ActionChips({ actions }: { actions: readonly string[] }) {
   );
 }
 
+/** "Actions correctives:" above the chips; nothing when the record has none. */
+export function CorrectiveActionsLine({ actions }: { actions: readonly string[] }) {
+  if (actions.length === 0) return null;
+  return (
+    <div className="flex flex-col gap-1 text-sm">
+      <span className="font-medium text-slate-700">Actions correctives:</span>
+      <ActionChips actions={actions} />
+    </div>
+  );
+}
+
 interface FollowUpBlockProps {
   record: FollowUpFields;
   resolveLabel: string;

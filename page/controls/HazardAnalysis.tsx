@@ -9,11 +9,8 @@ import {
   Button,
   Card,
   CardContent,
-  CardDescription,
-  CardHeader,
-  CardTitle,
   cn,
-  Input,
+  FormField,
   Select,
   Table,
   TableBody,
@@ -23,7 +20,14 @@ import {
   TableRow,
   Textarea,
 } from '@/shell/ui';
-import { DeleteButton, EmptyState, Field, LoadingCard, ViewHeader } from './ControlParts';
+import {
+  DeleteButton,
+  FormCard,
+  ListCard,
+  LoadingCard,
+  OperatorField,
+  ViewHeader,
+} from './ControlParts';
 import {
   buildHazardDraft,
   EMPTY_HAZARD_FORM,
@@ -160,108 +164,91 @@ export function HazardAnalysis() {
         subtitle="Identification, évaluation et gestion des dangers HACCP"
       />
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Nouveau Danger Identifié</CardTitle>
-          <CardDescription>Enregistrer un nouveau danger ou non-conformité</CardDescription>
-        </CardHeader>
-        <CardContent>
-          <form
-            className="flex flex-col gap-4"
-            onSubmit={(event) => {
-              event.preventDefault();
-              void handleSubmit();
-            }}
-          >
-            <div className="grid gap-4 md:grid-cols-2">
-              <Field id="hazard-type" label="Type de danger *">
-                <Select
-                  id="hazard-type"
-                  value={form.hazardType}
-                  onValueChange={setField('hazardType')}
-                  options={TYPE_OPTIONS}
-                  placeholder="Sélectionner le type de danger"
-                />
-              </Field>
-              <Field id="hazard-severity" label="Gravité *">
-                <Select
-                  id="hazard-severity"
-                  value={form.severity}
-                  onValueChange={setField('severity')}
-                  options={SEVERITY_OPTIONS}
-                  placeholder="Évaluer la gravité"
-                />
-              </Field>
-            </div>
-            <Field id="hazard-description" label="Description du danger *">
-              <Textarea
-                id="hazard-description"
-                rows={3}
-                value={form.description}
-                placeholder="Décrivez précisément le danger identifié..."
-                onChange={(e) => setField('description')(e.target.value)}
-              />
-            </Field>
-            <Field id="hazard-actions" label="Actions correctives mises en place">
-              <Textarea
-                id="hazard-actions"
-                rows={3}
-                value={form.correctiveActions}
-                placeholder="Décrivez les actions correctives appliquées..."
-                onChange={(e) => setField('correctiveActions')(e.target.value)}
-              />
-            </Field>
-            <Field id="hazard-operator" label="Opérateur *" className="md:max-w-md">
-              <Input
-                id="hazard-operator"
-                value={form.operator}
-                placeholder="Nom de l'opérateur"
-                onChange={(e) => setField('operator')(e.target.value)}
-              />
-            </Field>
-            <Button type="submit" disabled={!canSave} className="w-full sm:w-auto sm:self-start">
-              Enregistrer le danger
-            </Button>
-          </form>
-        </CardContent>
-      </Card>
-
-      <Card>
-        <CardHeader>
-          <CardTitle>Historique des Dangers ({counters.total})</CardTitle>
-          <CardDescription>Dangers identifiés et actions correctives</CardDescription>
-        </CardHeader>
-        <CardContent>
-          {records.length === 0 ? (
-            <EmptyState
-              title="Aucun danger enregistré"
-              hint="Ajoutez votre premier danger identifié ci-dessus."
+      <FormCard
+        title="Nouveau Danger Identifié"
+        description="Enregistrer un nouveau danger ou non-conformité"
+        onSubmit={() => void handleSubmit()}
+        submitLabel="Enregistrer le danger"
+        canSubmit={canSave}
+      >
+        <div className="grid gap-4 md:grid-cols-2">
+          <FormField id="hazard-type" label="Type de danger *">
+            <Select
+              id="hazard-type"
+              value={form.hazardType}
+              onValueChange={setField('hazardType')}
+              options={TYPE_OPTIONS}
+              placeholder="Sélectionner le type de danger"
             />
-          ) : (
-            <>
-              <ul className="flex flex-col gap-3 xl:hidden">
-                {shown.map((record) => (
-                  <HazardCard
-                    key={record.id}
-                    record={record}
-                    busy={working.has(record.id)}
-                    onToggle={() => void handleToggle(record.id)}
-                    onDelete={() => void handleDelete(record.id)}
-                  />
-                ))}
-              </ul>
-              <div className="hidden xl:block">
-                <HazardTable
-                  records={shown}
-                  working={working}
-                  onToggle={(id) => void handleToggle(id)}
-                  onDelete={(id) => void handleDelete(id)}
-                />
-              </div>
-            </>
-          )}
-        </CardContent>
-      </Card>
+          </FormField>
+          <FormField id="hazard-severity" label="Gravité *">
+            <Select
+              id="hazard-severity"
+              value={form.severity}
+              onValueChange={setField('severity')}
+              options={SEVERITY_OPTIONS}
+              placeholder="Évaluer la gravité"
+            />
+          </FormField>
+        </div>
+        <FormField id="hazard-description" label="Description du danger *">
+          <Textarea
+            id="hazard-description"
+            rows={3}
+            value={form.description}
+            placeholder="Décrivez précisément le danger identifié..."
+            onChange={(e) => setField('description')(e.target.value)}
+          />
+        </FormField>
+        <FormField id="hazard-actions" label="Actions correctives mises en place">
+          <Textarea
+            id="hazard-actions"
+            rows={3}
+            value={form.correctiveActions}
+            placeholder="Décrivez les actions correctives appliquées..."
+            onChange={(e) => setField('correctiveActions')(e.target.value)}
+          />
+        </FormField>
+        <OperatorField
+          id="hazard-operator"
+          value={form.operator}
+          onChange={setField('operator')}
+          className="md:max-w-md"
+        />
+      </FormCard>
+
+      <ListCard
+        title={`Historique des Dangers (${counters.total})`}
+        description="Dangers identifiés et actions correctives"
+        empty={
+          records.length === 0
+            ? {
+                title: 'Aucun danger enregistré',
+                hint: 'Ajoutez votre premier danger identifié ci-dessus.',
+              }
+            : null
+        }
+      >
+        <ul className="flex flex-col gap-3 xl:hidden">
+          {shown.map((record) => (
+            <HazardCard
+              key={record.id}
+              record={record}
+              busy={working.has(record.id)}
+              onToggle={() => void handleToggle(record.id)}
+              onDelete={() => void handleDelete(record.id)}
+            />
+          ))}
+        </ul>
+        <div className="hidden xl:block">
+          <HazardTable
+            records={shown}
+            working={working}
+            onToggle={(id) => void handleToggle(id)}
+            onDelete={(id) => void handleDelete(id)}
+          />
+        </div>
+      </ListCard>
 
       <div className="grid grid-cols-2 gap-3 lg:grid-cols-4">
         <Counter caption="Total des dangers" value={counters.total} className="text-blue-700" />

@@ -3,27 +3,19 @@ import { haccpStorage } from '@/storage';
 import type { Fryer, OilRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
+import { Badge, Button, Checkbox, Dialog, FormField, Input, Label, Select } from '@/shell/ui';
 import {
-  Badge,
-  Button,
-  Card,
-  CardContent,
-  CardDescription,
-  CardHeader,
-  CardTitle,
-  Checkbox,
-  Dialog,
-  Input,
-  Label,
-  Select,
-  Textarea,
-} from '@/shell/ui';
-import {
+  ActiveItemCard,
   DeleteButton,
+  DetailGrid,
   DetailItem,
-  EmptyState,
-  Field,
+  FormCard,
+  ListCard,
   LoadingCard,
+  ObservationsField,
+  ObservationsNote,
+  OperatorField,
+  RecordCard,
   ViewHeader,
 } from './ControlParts';
 import {
@@ -229,15 +221,11 @@ export function OilControl() {
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-6">
-      <div className="hidden md:block">
-        <ViewHeader
-          title="Contrôles Huile de Friture"
-          subtitle="Surveillance et enregistrement de la qualité de l'huile (TPM)"
-        />
-      </div>
-      <div className="md:hidden">
-        <ViewHeader title="Huile de Friture" subtitle="Contrôles qualité (TPM)" />
-      </div>
+      <ViewHeader
+        title="Contrôles Huile de Friture"
+        subtitle="Surveillance et enregistrement de la qualité de l'huile (TPM)"
+        short={{ title: 'Huile de Friture', subtitle: 'Contrôles qualité (TPM)' }}
+      />
 
       {unsaved && (
         <div
@@ -249,177 +237,151 @@ export function OilControl() {
         </div>
       )}
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Nouveau Contrôle Huile</CardTitle>
-          <CardDescription>Enregistrer un nouveau contrôle de qualité de l'huile</CardDescription>
-        </CardHeader>
-        <CardContent>
-          <form
-            className="flex flex-col gap-4"
-            onSubmit={(event) => {
-              event.preventDefault();
-              handleRecord();
-            }}
-          >
-            <div className="grid gap-4 md:grid-cols-2">
-              <Field id="oil-fryer" label="Friteuse *">
-                <Select
-                  id="oil-fryer"
-                  value={form.fryerId}
-                  onValueChange={typeInto('fryerId')}
-                  options={fryerOptions}
-                  placeholder="Sélectionner une friteuse"
-                />
-                {activeFryers.length === 0 && (
-                  <p className="text-sm text-slate-500">
-                    Aucune friteuse configurée. Allez dans <strong>Admin → Friteuses</strong> pour
-                    ajouter des friteuses.
-                  </p>
-                )}
-              </Field>
-              <Field id="oil-method" label="Méthode de contrôle *">
-                <Select
-                  id="oil-method"
-                  value={form.method}
-                  onValueChange={chooseMethod}
-                  options={METHOD_OPTIONS}
-                />
-              </Field>
-              {form.method === 'visual' ? (
-                <Field id="oil-visual" label="État de l'huile (Visuel) *" className="md:col-span-2">
-                  <Select
-                    id="oil-visual"
-                    value={form.visualStatus}
-                    onValueChange={(value) =>
-                      setForm((current) => ({ ...current, visualStatus: value as VisualStatus }))
-                    }
-                    options={VISUAL_OPTIONS}
-                  />
-                </Field>
-              ) : (
-                <Field
-                  id="oil-tpm"
-                  label="Valeur TPM (Total Polar Materials) *"
-                  className="md:col-span-2"
-                >
-                  <Input
-                    id="oil-tpm"
-                    type="number"
-                    step="0.1"
-                    inputMode="decimal"
-                    value={form.tpm}
-                    placeholder="Ex: 18.5"
-                    onChange={(e) => typeInto('tpm')(e.target.value)}
-                  />
-                  <p className="text-sm text-slate-500">
-                    {oilThresholdText(form.method)}
-                    <br />
-                    <strong>Action corrective requise si TPM &gt; 24</strong>
-                  </p>
-                </Field>
-              )}
-              <Field id="oil-operator" label="Opérateur *" className="md:col-span-2">
-                <Input
-                  id="oil-operator"
-                  value={form.operator}
-                  placeholder="Nom de l'opérateur"
-                  onChange={(e) => typeInto('operator')(e.target.value)}
-                />
-              </Field>
-            </div>
-            <Field id="oil-observations" label="Observations (optionnel)">
-              <Textarea
-                id="oil-observations"
-                rows={2}
-                value={form.observations}
-                placeholder="Observations particulières..."
-                onChange={(e) => typeInto('observations')(e.target.value)}
+      <FormCard
+        title="Nouveau Contrôle Huile"
+        description="Enregistrer un nouveau contrôle de qualité de l'huile"
+        onSubmit={handleRecord}
+        submitLabel="Enregistrer le contrôle"
+        canSubmit={!saving && canRecordOilCheck(form, activeFryers.length)}
+      >
+        <div className="grid gap-4 md:grid-cols-2">
+          <FormField id="oil-fryer" label="Friteuse *">
+            <Select
+              id="oil-fryer"
+              value={form.fryerId}
+              onValueChange={typeInto('fryerId')}
+              options={fryerOptions}
+              placeholder="Sélectionner une friteuse"
+            />
+            {activeFryers.length === 0 && (
+              <p className="text-sm text-slate-500">
+                Aucune friteuse configurée. Allez dans <strong>Admin → Friteuses</strong> pour
+                ajouter des friteuses.
+              </p>
+            )}
+          </FormField>
+          <FormField id="oil-method" label="Méthode de contrôle *">
+            <Select
+              id="oil-method"
+              value={form.method}
+              onValueChange={chooseMethod}
+              options={METHOD_OPTIONS}
+            />
+          </FormField>
+          {form.method === 'visual' ? (
+            <FormField id="oil-visual" label="État de l'huile (Visuel) *" className="md:col-span-2">
+              <Select
+                id="oil-visual"
+                value={form.visualStatus}
+                onValueChange={(value) =>
+                  setForm((current) => ({ ...current, visualStatus: value as VisualStatus }))
+                }
+                options={VISUAL_OPTIONS}
               />
-            </Field>
-            <Button
-              type="submit"
-              disabled={saving || !canRecordOilCheck(form, activeFryers.length)}
-              className="w-full sm:w-auto sm:self-start"
+            </FormField>
+          ) : (
+            <FormField
+              id="oil-tpm"
+              label="Valeur TPM (Total Polar Materials) *"
+              className="md:col-span-2"
             >
-              Enregistrer le contrôle
-            </Button>
-          </form>
-        </CardContent>
-      </Card>
-
-      <Card>
-        <CardHeader>
-          <CardTitle>Derniers Contrôles Huile</CardTitle>
-          <CardDescription>Derniers contrôles de qualité de l'huile effectués</CardDescription>
-        </CardHeader>
-        <CardContent>
-          {recordList.records.length === 0 ? (
-            <EmptyState
-              title="Aucun contrôle enregistré"
-              hint="Ajoutez votre premier contrôle d'huile ci-dessus."
-            />
-          ) : (
-            <ul className="flex flex-col gap-3">
-              {recordList.records.slice(0, RECENT_OIL_COUNT).map((record) => (
-                <OilCard
-                  key={record.id}
-                  record={record}
-                  onDelete={() => void handleDelete(record.id)}
-                />
-              ))}
-            </ul>
+              <Input
+                id="oil-tpm"
+                type="number"
+                step="0.1"
+                inputMode="decimal"
+                value={form.tpm}
+                placeholder="Ex: 18.5"
+                onChange={(e) => typeInto('tpm')(e.target.value)}
+              />
+              <p className="text-sm text-slate-500">
+                {oilThresholdText(form.method)}
+                <br />
+                <strong>Action corrective requise si TPM &gt; 24</strong>
+              </p>
+            </FormField>
           )}
-        </CardContent>
-      </Card>
+          <OperatorField
+            id="oil-operator"
+            value={form.operator}
+            onChange={typeInto('operator')}
+            className="md:col-span-2"
+          />
+        </div>
+        <ObservationsField
+          id="oil-observations"
+          value={form.observations}
+          onChange={typeInto('observations')}
+        />
+      </FormCard>
 
-      <Card>
-        <CardHeader>
-          <CardTitle>Friteuses Configurées ({activeFryers.length})</CardTitle>
-          <CardDescription>Liste des friteuses actives dans le système</CardDescription>
-        </CardHeader>
-        <CardContent>
-          {fryers.length === 0 ? (
-            <EmptyState
-              title="Aucune friteuse trouvée dans le storage."
-              hint={
+      <ListCard
+        title="Derniers Contrôles Huile"
+        description="Derniers contrôles de qualité de l'huile effectués"
+        empty={
+          recordList.records.length === 0
+            ? {
+                title: 'Aucun contrôle enregistré',
+                hint: "Ajoutez votre premier contrôle d'huile ci-dessus.",
+              }
+            : null
+        }
+      >
+        <ul className="flex flex-col gap-3">
+          {recordList.records.slice(0, RECENT_OIL_COUNT).map((record) => (
+            <OilCard
+              key={record.id}
+              record={record}
+              onDelete={() => void handleDelete(record.id)}
+            />
+          ))}
+        </ul>
+      </ListCard>
+
+      <ListCard
+        title={`Friteuses Configurées (${activeFryers.length})`}
+        description="Liste des friteuses actives dans le système"
+        empty={
+          fryers.length === 0
+            ? {
+                title: 'Aucune friteuse trouvée dans le storage.',
+                hint: (
+                  <>
+                    Allez dans l'onglet <strong>Admin → Friteuses</strong> pour ajouter des
+                    friteuses.
+                  </>
+                ),
+              }
+            : activeFryers.length === 0
+              ? {
+                  title: `${fryers.length} friteuses trouvées mais aucune n'est active.`,
+                  hint: (
+                    <>
+                      Vérifiez le statut des friteuses dans <strong>Admin → Friteuses</strong>.
+                    </>
+                  ),
+                }
+              : null
+        }
+      >
+        <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
+          {activeFryers.map((f) => (
+            <ActiveItemCard
+              key={f.id}
+              name={
                 <>
-                  Allez dans l'onglet <strong>Admin → Friteuses</strong> pour ajouter des friteuses.
+                  {f.emoji ? `${f.emoji} ` : ''}
+                  {f.name}
                 </>
               }
-            />
-          ) : activeFryers.length === 0 ? (
-            <EmptyState
-              title={`${fryers.length} friteuses trouvées mais aucune n'est active.`}
-              hint={
-                <>
-                  Vérifiez le statut des friteuses dans <strong>Admin → Friteuses</strong>.
-                </>
-              }
-            />
-          ) : (
-            <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
-              {activeFryers.map((f) => (
-                <li
-                  key={f.id}
-                  className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4"
-                >
-                  <div className="flex items-start justify-between gap-2">
-                    <p className="min-w-0 font-semibold break-words text-slate-900">
-                      {f.emoji ? `${f.emoji} ` : ''}
-                      {f.name}
-                    </p>
-                    <Badge tone="green">Actif</Badge>
-                  </div>
-                  <p className="text-sm text-slate-600">Zone: {f.zone}</p>
-                  <p className="text-sm text-slate-600">Capacité: {f.oilCapacity}L</p>
-                  <p className="text-sm text-slate-600">Temp. max: {f.maxOilTemp}°C</p>
-                </li>
-              ))}
-            </ul>
-          )}
-        </CardContent>
-      </Card>
+            >
+              <p className="text-sm text-slate-600">Zone: {f.zone}</p>
+              <p className="text-sm text-slate-600">Capacité: {f.oilCapacity}L</p>
+              <p className="text-sm text-slate-600">Temp. max: {f.maxOilTemp}°C</p>
+            </ActiveItemCard>
+          ))}
+        </ul>
+      </ListCard>
 
       <Dialog
         open={dialogOpen}
@@ -483,28 +445,23 @@ export function OilControl() {
 function OilCard({ record, onDelete }: { record: OilRecord; onDelete: () => void }) {
   const badge = oilGradeBadge(record.status);
   return (
-    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
-      <div className="flex items-start justify-between gap-3">
-        <div className="flex min-w-0 flex-col gap-1">
-          <p className="font-semibold break-words text-slate-900">{record.fryerName}</p>
-          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
-            <span>{formatDayMonthTime(record.timestamp)}</span>
-            <Badge tone={badge.tone}>{badge.label}</Badge>
-          </div>
-        </div>
-        <DeleteButton onClick={onDelete} />
-      </div>
-      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+    <RecordCard
+      title={record.fryerName}
+      meta={
+        <>
+          <span>{formatDayMonthTime(record.timestamp)}</span>
+          <Badge tone={badge.tone}>{badge.label}</Badge>
+        </>
+      }
+      actions={<DeleteButton onClick={onDelete} />}
+    >
+      <DetailGrid>
         <DetailItem term="Méthode:">{oilMethodLabel(record.method)}</DetailItem>
         <DetailItem term="TPM:">{record.tpm ?? '-'}</DetailItem>
         <DetailItem term="Opérateur:">{record.operator}</DetailItem>
         <DetailItem term="Action:">{oilActionShort(record.actionTaken)}</DetailItem>
-      </dl>
-      {record.observations && (
-        <div className="rounded-md bg-slate-50 p-2 text-sm text-slate-700">
-          <span className="font-medium">📝 Observations:</span> {record.observations}
-        </div>
-      )}
-    </li>
+      </DetailGrid>
+      {record.observations && <ObservationsNote text={record.observations} />}
+    </RecordCard>
   );
 }

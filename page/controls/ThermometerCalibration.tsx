@@ -5,14 +5,9 @@ import type { ThermometerCalibration as CalibrationRecord } from '@/storage/type
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
 import {
-  Badge,
   Button,
-  Card,
-  CardContent,
-  CardDescription,
-  CardHeader,
-  CardTitle,
   cn,
+  FormField,
   Input,
   Select,
   Table,
@@ -21,7 +16,6 @@ import {
   TableHead,
   TableHeader,
   TableRow,
-  Textarea,
 } from '@/shell/ui';
 import { downloadCalibrationCsv } from './calibrationExport';
 import {
@@ -38,7 +32,19 @@ import {
   type CalibrationDraft,
   type CalibrationForm,
 } from './calibrationRules';
-import { DeleteButton, DetailItem, EmptyState, Field, LoadingCard } from './ControlParts';
+import {
+  ConformityBadge,
+  DeleteButton,
+  DetailGrid,
+  DetailItem,
+  FormCard,
+  ListCard,
+  LoadingCard,
+  ObservationsField,
+  OperatorField,
+  RecordCard,
+  RulesNote,
+} from './ControlParts';
 import { CorrectiveActionsDialog } from './CorrectiveActionsDialog';
 import { CALIBRATION_CORRECTIVE_ACTIONS } from './correctiveActions';
 import { canResolve, hasCorrectiveActions } from './followUp';
@@ -68,14 +74,6 @@ function DeviationText({ deviation }: { deviation: number }) {
     >
       {deviationText(deviation)}
     </span>
-  );
-}
-
-function StatusBadge({ status }: { status: string }) {
-  return status === 'conforme' ? (
-    <Badge tone="green">Conforme</Badge>
-  ) : (
-    <Badge tone="red">Non-conforme</Badge>
   );
 }
 
@@ -150,138 +148,113 @@ export function ThermometerCalibration() {
 
   return (
     <div className="mx-auto flex max-w-7xl flex-col gap-6">
-      <Card>
-        <CardHeader>
-          <CardTitle>Enregistrer une Nouvelle Calibration</CardTitle>
-          <CardDescription>
-            Tester la précision d&apos;un thermomètre avec un test de référence
-          </CardDescription>
-        </CardHeader>
-        <CardContent>
-          <form
-            className="flex flex-col gap-4"
-            onSubmit={(event) => {
-              event.preventDefault();
-              handleSubmit();
-            }}
-          >
-            <div className="grid gap-4 md:grid-cols-2">
-              <Field id="calibration-name" label="Nom du Thermomètre *">
-                <Input
-                  id="calibration-name"
-                  value={form.thermometerName}
-                  placeholder="Ex: Thermomètre 1"
-                  onChange={(e) => setField('thermometerName')(e.target.value)}
-                />
-              </Field>
-              <Field id="calibration-type" label="Type de Test *">
-                <Select
-                  id="calibration-type"
-                  value={form.testType}
-                  onValueChange={(value) => setForm((current) => withTestType(current, value))}
-                  options={TEST_TYPE_OPTIONS}
-                  placeholder="Sélectionner le type de test"
-                />
-              </Field>
-              <Field id="calibration-expected" label="Température Attendue (°C) *">
-                <Input
-                  id="calibration-expected"
-                  type="number"
-                  step="0.1"
-                  inputMode="decimal"
-                  value={form.expectedTemp}
-                  placeholder="Ex: 0"
-                  disabled={!expectedEditable}
-                  onChange={(e) => setField('expectedTemp')(e.target.value)}
-                />
-              </Field>
-              <Field id="calibration-measured" label="Température Mesurée (°C) *">
-                <Input
-                  id="calibration-measured"
-                  type="number"
-                  step="0.1"
-                  inputMode="decimal"
-                  value={form.measuredTemp}
-                  placeholder="Ex: 1.5"
-                  onChange={(e) => setField('measuredTemp')(e.target.value)}
-                />
-              </Field>
-              <Field id="calibration-operator" label="Opérateur *">
-                <Input
-                  id="calibration-operator"
-                  value={form.operator}
-                  placeholder="Nom de l'opérateur"
-                  onChange={(e) => setField('operator')(e.target.value)}
-                />
-              </Field>
-              <Field id="calibration-observations" label="Observations (optionnel)">
-                <Textarea
-                  id="calibration-observations"
-                  rows={2}
-                  value={form.observations}
-                  placeholder="Observations particulières..."
-                  onChange={(e) => setField('observations')(e.target.value)}
-                />
-              </Field>
-            </div>
-            <div className="rounded-lg border border-blue-200 bg-blue-50 p-3 text-sm text-blue-900">
-              <p className="mb-1 font-semibold">ℹ️ Critères de Conformité</p>
-              <p>• Écart acceptable: ±0,5°C maximum</p>
-              <p>• Test eau glacée: 0°C (±0,5°C)</p>
-              <p>• Test eau bouillante: 100°C (±0,5°C, ajuster selon l&apos;altitude)</p>
-              <p>• Fréquence recommandée: mensuelle ou après chaque choc</p>
-            </div>
-            <Button type="submit" disabled={!canSave} className="w-full sm:w-auto sm:self-start">
-              Enregistrer la Calibration
-            </Button>
-          </form>
-        </CardContent>
-      </Card>
+      <FormCard
+        title="Enregistrer une Nouvelle Calibration"
+        description="Tester la précision d'un thermomètre avec un test de référence"
+        onSubmit={handleSubmit}
+        submitLabel="Enregistrer la Calibration"
+        canSubmit={canSave}
+      >
+        <div className="grid gap-4 md:grid-cols-2">
+          <FormField id="calibration-name" label="Nom du Thermomètre *">
+            <Input
+              id="calibration-name"
+              value={form.thermometerName}
+              placeholder="Ex: Thermomètre 1"
+              onChange={(e) => setField('thermometerName')(e.target.value)}
+            />
+          </FormField>
+          <FormField id="calibration-type" label="Type de Test *">
+            <Select
+              id="calibration-type"
+              value={form.testType}
+              onValueChange={(value) => setForm((current) => withTestType(current, value))}
+              options={TEST_TYPE_OPTIONS}
+              placeholder="Sélectionner le type de test"
+            />
+          </FormField>
+          <FormField id="calibration-expected" label="Température Attendue (°C) *">
+            <Input
+              id="calibration-expected"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              value={form.expectedTemp}
+              placeholder="Ex: 0"
+              disabled={!expectedEditable}
+              onChange={(e) => setField('expectedTemp')(e.target.value)}
+            />
+          </FormField>
+          <FormField id="calibration-measured" label="Température Mesurée (°C) *">
+            <Input
+              id="calibration-measured"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              value={form.measuredTemp}
+              placeholder="Ex: 1.5"
+              onChange={(e) => setField('measuredTemp')(e.target.value)}
+            />
+          </FormField>
+          <OperatorField
+            id="calibration-operator"
+            value={form.operator}
+            onChange={setField('operator')}
+          />
+          <ObservationsField
+            id="calibration-observations"
+            value={form.observations}
+            onChange={setField('observations')}
+          />
+        </div>
+        <RulesNote title="ℹ️ Critères de Conformité">
+          <p>• Écart acceptable: ±0,5°C maximum</p>
+          <p>• Test eau glacée: 0°C (±0,5°C)</p>
+          <p>• Test eau bouillante: 100°C (±0,5°C, ajuster selon l&apos;altitude)</p>
+          <p>• Fréquence recommandée: mensuelle ou après chaque choc</p>
+        </RulesNote>
+      </FormCard>
 
       {loaded ? (
-        <Card>
-          <CardHeader className="flex-row items-start justify-between gap-3">
-            <div className="flex flex-col gap-1">
-              <CardTitle>Historique des Calibrations</CardTitle>
-              <CardDescription>Dernières calibrations effectuées</CardDescription>
-            </div>
-            {records.length > 0 && (
+        <ListCard
+          title="Historique des Calibrations"
+          description="Dernières calibrations effectuées"
+          headerAction={
+            records.length > 0 && (
               <Button variant="outline" size="sm" onClick={handleExport}>
                 <Download aria-hidden="true" />
                 <span className="hidden sm:inline">Exporter CSV</span>
                 <span className="sm:hidden">CSV</span>
               </Button>
-            )}
-          </CardHeader>
-          <CardContent>
-            {records.length === 0 ? (
-              <EmptyState
-                title="Aucune calibration enregistrée"
-                hint="Enregistrez votre première calibration ci-dessus."
+            )
+          }
+          empty={
+            records.length === 0
+              ? {
+                  title: 'Aucune calibration enregistrée',
+                  hint: 'Enregistrez votre première calibration ci-dessus.',
+                }
+              : null
+          }
+        >
+          <ul className="flex flex-col gap-3 xl:hidden">
+            {shown.map((record) => (
+              <CalibrationCard
+                key={record.id}
+                record={record}
+                onResolve={() => void handleResolve(record)}
+                onDelete={() => void handleDelete(record.id)}
               />
-            ) : (
-              <>
-                <ul className="flex flex-col gap-3 xl:hidden">
-                  {shown.map((record) => (
-                    <CalibrationCard
-                      key={record.id}
-                      record={record}
-                      onResolve={() => void handleResolve(record)}
-                      onDelete={() => void handleDelete(record.id)}
-                    />
-                  ))}
-                </ul>
-                <div className="hidden xl:block">
-                  <CalibrationTable
-                    records={shown}
-                    onResolve={(record) => void handleResolve(record)}
-                    onDelete={(record) => void handleDelete(record.id)}
-                  />
-                </div>
-              </>
-            )}
-          </CardContent>
-        </Card>
+            ))}
+          </ul>
+          <div className="hidden xl:block">
+            <CalibrationTable
+              records={shown}
+              onResolve={(record) => void handleResolve(record)}
+              onDelete={(record) => void handleDelete(record.id)}
+            />
+          </div>
+        </ListCard>
       ) : (
         <LoadingCard />
       )}
@@ -317,18 +290,17 @@ interface CalibrationCardProps {
 
 function CalibrationCard({ record, onResolve, onDelete }: CalibrationCardProps) {
   return (
-    <li className="flex flex-col gap-3 rounded-lg border border-slate-200 p-4">
-      <div className="flex items-start justify-between gap-3">
-        <div className="flex min-w-0 flex-col gap-1">
-          <p className="font-semibold break-words text-slate-900">{record.thermometerName}</p>
-          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
-            <span>{testTypeLabel(record.testType)}</span>
-            <StatusBadge status={record.status} />
-          </div>
-        </div>
-        <DeleteButton onClick={onDelete} />
-      </div>
-      <dl className="grid grid-cols-1 gap-x-4 gap-y-1 text-sm sm:grid-cols-2">
+    <RecordCard
+      title={record.thermometerName}
+      meta={
+        <>
+          <span>{testTypeLabel(record.testType)}</span>
+          <ConformityBadge status={record.status} />
+        </>
+      }
+      actions={<DeleteButton onClick={onDelete} />}
+    >
+      <DetailGrid>
         <DetailItem term="Date:">{formatDayMonthTime(record.timestamp)}</DetailItem>
         <DetailItem term="Opérateur:">{record.operator}</DetailItem>
         <DetailItem term="Attendue:">{record.expectedTemp}°C</DetailItem>
@@ -336,7 +308,7 @@ function CalibrationCard({ record, onResolve, onDelete }: CalibrationCardProps) 
         <DetailItem term="Écart:">
           <DeviationText deviation={record.deviation} />
         </DetailItem>
-      </dl>
+      </DetailGrid>
       {record.observations && (
         <div className="rounded-md bg-slate-50 p-2 text-sm">
           <span className="font-medium text-slate-700">📝 Observations:</span>{' '}
@@ -344,7 +316,7 @@ function CalibrationCard({ record, onResolve, onDelete }: CalibrationCardProps) 
         </div>
       )}
       <FollowUpBlock record={record} resolveLabel="Résoudre" onResolve={onResolve} />
-    </li>
+    </RecordCard>
   );
 }
 
@@ -387,7 +359,7 @@ function CalibrationTable({ records, onResolve, onDelete }: CalibrationTableProp
               <DeviationText deviation={record.deviation} />
             </TableCell>
             <TableCell>
-              <StatusBadge status={record.status} />
+              <ConformityBadge status={record.status} />
             </TableCell>
             <TableCell>{record.operator}</TableCell>
             <TableCell className="max-w-48 break-words" title={record.observations}>

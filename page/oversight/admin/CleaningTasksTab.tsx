@@ -1,15 +1,12 @@
 import { haccpStorage, type CleaningTask } from '@/storage';
 import { Badge, FormField, Input, Select } from '@/shell/ui';
-import {
-  ActiveBadge,
-  NameCell,
-  ReferenceCard,
-  ReferenceList,
-  RowActions,
-  type ReferenceColumn,
-} from './ReferenceList';
+import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
-import { useReferenceKind, withoutId, type ReferenceOperations } from './useReferenceKind';
+import {
+  useReferenceKind,
+  type ReferenceOperations,
+  type ReferenceTabProps,
+} from './useReferenceKind';
 
 type CleaningTaskForm = Omit<CleaningTask, 'id'>;
 
@@ -55,71 +52,32 @@ const TEXTS = {
   deleteQuestion: 'Êtes-vous sûr de vouloir supprimer cette tâche ?',
 };
 
-export function CleaningTasksTab({
-  items,
-  setItems,
-}: {
-  items: CleaningTask[];
-  setItems: (update: CleaningTask[] | ((items: CleaningTask[]) => CleaningTask[])) => void;
-}) {
-  const kind = useReferenceKind(setItems, operations, TEXTS, DEFAULT_FORM);
+export function CleaningTasksTab({ items, setItems }: ReferenceTabProps<CleaningTask>) {
+  const kind = useReferenceKind({ setItems, operations, texts: TEXTS, defaults: DEFAULT_FORM });
   const { form, setForm } = kind;
-
-  const openEdit = (task: CleaningTask) => {
-    kind.openEdit(task, { ...DEFAULT_FORM, ...withoutId(task) });
-  };
-
-  const columns: ReferenceColumn<CleaningTask>[] = [
-    { header: 'Tâche', cell: (t) => <NameCell emoji={t.emoji} name={t.name} /> },
-    { header: 'Zone', cell: (t) => t.zone },
-    { header: 'Fréquence', cell: (t) => frequencyLabel(t.frequency) },
-    { header: 'Priorité', cell: (t) => <PriorityBadge priority={t.priority} /> },
-    { header: 'Statut', cell: (t) => <ActiveBadge active={t.isActive} /> },
-    {
-      header: 'Actions',
-      cell: (t) => (
-        <RowActions
-          name={t.name}
-          active={t.isActive}
-          onEdit={() => openEdit(t)}
-          onDelete={() => void kind.remove(t)}
-          onToggle={(active) => void kind.toggle(t, active)}
-        />
-      ),
-    },
-  ];
 
   return (
     <>
-      <ReferenceList
+      <ReferenceKindList
         title="Nettoyage"
         subtitle="Gérez vos tâches de nettoyage"
         addLabel="Ajouter une tâche"
         emptyText="Aucune tâche de nettoyage"
         items={items}
         onAdd={kind.openNew}
-        columns={columns}
-        renderCard={(t) => (
-          <ReferenceCard
-            emoji={t.emoji}
-            name={t.name}
-            line={`Zone: ${t.zone} • Fréquence: ${t.frequency}`}
-            active={t.isActive}
-            onEdit={() => openEdit(t)}
-            onDelete={() => void kind.remove(t)}
-            onToggle={(active) => void kind.toggle(t, active)}
-          />
-        )}
+        nameHeader="Tâche"
+        columns={[
+          { header: 'Zone', cell: (t) => t.zone },
+          { header: 'Fréquence', cell: (t) => frequencyLabel(t.frequency) },
+          { header: 'Priorité', cell: (t) => <PriorityBadge priority={t.priority} /> },
+        ]}
+        cardLine={(t) => `Zone: ${t.zone} • Fréquence: ${t.frequency}`}
+        actionsFor={kind.actionsFor}
       />
       <ReferenceFormDialog
-        open={kind.dialogOpen}
-        onOpenChange={kind.setDialogOpen}
+        {...kind.dialog}
         title={kind.editing ? 'Modifier la tâche' : 'Nouvelle tâche'}
         description="Configurez les paramètres de la tâche de nettoyage"
-        active={form.isActive}
-        onActiveChange={(isActive) => setForm({ ...form, isActive })}
-        onSave={() => void kind.save(form)}
-        saving={kind.saving}
       >
         <FormField id="task-name" label="Nom">
           <Input

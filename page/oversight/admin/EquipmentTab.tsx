@@ -7,16 +7,13 @@ import {
   resolveTemperatureLimits,
   temperatureTextOnBlur,
 } from './equipmentTemperature';
-import {
-  ActiveBadge,
-  NameCell,
-  ReferenceCard,
-  ReferenceList,
-  RowActions,
-  type ReferenceColumn,
-} from './ReferenceList';
+import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
-import { useReferenceKind, withoutId, type ReferenceOperations } from './useReferenceKind';
+import {
+  useReferenceKind,
+  type ReferenceOperations,
+  type ReferenceTabProps,
+} from './useReferenceKind';
 
 type EquipmentForm = Omit<Equipment, 'id'>;
 
@@ -91,84 +88,48 @@ function TemperatureField({
   );
 }
 
-export function EquipmentTab({
-  items,
-  setItems,
-}: {
-  items: Equipment[];
-  setItems: (update: Equipment[] | ((items: Equipment[]) => Equipment[])) => void;
-}) {
-  const kind = useReferenceKind(setItems, operations, TEXTS, DEFAULT_FORM);
-  const { form, setForm } = kind;
+export function EquipmentTab({ items, setItems }: ReferenceTabProps<Equipment>) {
   const [minText, setMinText] = useState(String(DEFAULT_FORM.minTemp));
   const [maxText, setMaxText] = useState(String(DEFAULT_FORM.maxTemp));
-
-  const openNew = () => {
-    setMinText(String(DEFAULT_FORM.minTemp));
-    setMaxText(String(DEFAULT_FORM.maxTemp));
-    kind.openNew();
-  };
-  const openEdit = (equipment: Equipment) => {
-    setMinText(String(equipment.minTemp));
-    setMaxText(String(equipment.maxTemp));
-    kind.openEdit(equipment, { ...DEFAULT_FORM, ...withoutId(equipment) });
-  };
-  const save = () => {
-    const limits = resolveTemperatureLimits(form.type, minText, maxText, form);
-    void kind.save({ ...form, ...limits });
-  };
-
-  const columns: ReferenceColumn<Equipment>[] = [
-    { header: 'Équipement', cell: (e: Equipment) => <NameCell emoji={e.emoji} name={e.name} /> },
-    { header: 'Zone', cell: (e: Equipment) => e.zone },
-    { header: 'Type', cell: (e: Equipment) => typeLabel(e.type) },
-    { header: 'Températures', cell: (e: Equipment) => `${e.minTemp}°C à ${e.maxTemp}°C` },
-    { header: 'Statut', cell: (e: Equipment) => <ActiveBadge active={e.isActive} /> },
-    {
-      header: 'Actions',
-      cell: (e: Equipment) => (
-        <RowActions
-          name={e.name}
-          active={e.isActive}
-          onEdit={() => openEdit(e)}
-          onDelete={() => void kind.remove(e)}
-          onToggle={(active) => void kind.toggle(e, active)}
-        />
-      ),
+  const kind = useReferenceKind({
+    setItems,
+    operations,
+    texts: TEXTS,
+    defaults: DEFAULT_FORM,
+    onOpen: (equipment) => {
+      const shown = equipment ?? DEFAULT_FORM;
+      setMinText(String(shown.minTemp));
+      setMaxText(String(shown.maxTemp));
     },
-  ];
+    prepare: (form) => ({
+      ...form,
+      ...resolveTemperatureLimits(form.type, minText, maxText, form),
+    }),
+  });
+  const { form, setForm } = kind;
 
   return (
     <>
-      <ReferenceList
+      <ReferenceKindList
         title="Équipements"
         subtitle="Gérez vos équipements"
         addLabel="Ajouter un équipement"
         emptyText="Aucun équipement"
         items={items}
-        onAdd={openNew}
-        columns={columns}
-        renderCard={(e) => (
-          <ReferenceCard
-            emoji={e.emoji}
-            name={e.name}
-            line={`Zone: ${e.zone} • Type: ${e.type}`}
-            active={e.isActive}
-            onEdit={() => openEdit(e)}
-            onDelete={() => void kind.remove(e)}
-            onToggle={(active) => void kind.toggle(e, active)}
-          />
-        )}
+        onAdd={kind.openNew}
+        nameHeader="Équipement"
+        columns={[
+          { header: 'Zone', cell: (e) => e.zone },
+          { header: 'Type', cell: (e) => typeLabel(e.type) },
+          { header: 'Températures', cell: (e) => `${e.minTemp}°C à ${e.maxTemp}°C` },
+        ]}
+        cardLine={(e) => `Zone: ${e.zone} • Type: ${e.type}`}
+        actionsFor={kind.actionsFor}
       />
       <ReferenceFormDialog
-        open={kind.dialogOpen}
-        onOpenChange={kind.setDialogOpen}
+        {...kind.dialog}
         title={kind.editing ? "Modifier l'équipement" : 'Nouvel équipement'}
         description="Configurez les paramètres de l'équipement"
-        active={form.isActive}
-        onActiveChange={(isActive) => setForm({ ...form, isActive })}
-        onSave={save}
-        saving={kind.saving}
       >
         <FormField id="equipment-name" label="Nom">
           <Input

@@ -1,15 +1,12 @@
 import { haccpStorage, type Fryer } from '@/storage';
 import { FormField, Input } from '@/shell/ui';
-import {
-  ActiveBadge,
-  NameCell,
-  ReferenceCard,
-  ReferenceList,
-  RowActions,
-  type ReferenceColumn,
-} from './ReferenceList';
+import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
-import { useReferenceKind, withoutId, type ReferenceOperations } from './useReferenceKind';
+import {
+  useReferenceKind,
+  type ReferenceOperations,
+  type ReferenceTabProps,
+} from './useReferenceKind';
 
 /** An emptied number field gives no number, and the record keeps it empty. */
 type FryerForm = Omit<Fryer, 'id' | 'oilCapacity' | 'maxOilTemp'> & {
@@ -48,71 +45,32 @@ const readNumber = (text: string) => {
 
 const shown = (value: number | undefined) => (value === undefined || value === null ? '' : value);
 
-export function FryersTab({
-  items,
-  setItems,
-}: {
-  items: Fryer[];
-  setItems: (update: Fryer[] | ((items: Fryer[]) => Fryer[])) => void;
-}) {
-  const kind = useReferenceKind(setItems, operations, TEXTS, DEFAULT_FORM);
+export function FryersTab({ items, setItems }: ReferenceTabProps<Fryer>) {
+  const kind = useReferenceKind({ setItems, operations, texts: TEXTS, defaults: DEFAULT_FORM });
   const { form, setForm } = kind;
-
-  const openEdit = (fryer: Fryer) => {
-    kind.openEdit(fryer, { ...DEFAULT_FORM, ...withoutId(fryer) });
-  };
-
-  const columns: ReferenceColumn<Fryer>[] = [
-    { header: 'Friteuse', cell: (f) => <NameCell emoji={f.emoji} name={f.name} /> },
-    { header: 'Zone', cell: (f) => f.zone },
-    { header: 'Capacité (L)', cell: (f) => `${shown(f.oilCapacity)}L` },
-    { header: 'Temp. Max (°C)', cell: (f) => `${shown(f.maxOilTemp)}°C` },
-    { header: 'Statut', cell: (f) => <ActiveBadge active={f.isActive} /> },
-    {
-      header: 'Actions',
-      cell: (f) => (
-        <RowActions
-          name={f.name}
-          active={f.isActive}
-          onEdit={() => openEdit(f)}
-          onDelete={() => void kind.remove(f)}
-          onToggle={(active) => void kind.toggle(f, active)}
-        />
-      ),
-    },
-  ];
 
   return (
     <>
-      <ReferenceList
+      <ReferenceKindList
         title="Friteuses"
         subtitle="Gérez vos friteuses"
         addLabel="Ajouter une friteuse"
         emptyText="Aucune friteuse"
         items={items}
         onAdd={kind.openNew}
-        columns={columns}
-        renderCard={(f) => (
-          <ReferenceCard
-            emoji={f.emoji}
-            name={f.name}
-            line={`Zone: ${f.zone} • Capacité: ${shown(f.oilCapacity)}L`}
-            active={f.isActive}
-            onEdit={() => openEdit(f)}
-            onDelete={() => void kind.remove(f)}
-            onToggle={(active) => void kind.toggle(f, active)}
-          />
-        )}
+        nameHeader="Friteuse"
+        columns={[
+          { header: 'Zone', cell: (f) => f.zone },
+          { header: 'Capacité (L)', cell: (f) => `${shown(f.oilCapacity)}L` },
+          { header: 'Temp. Max (°C)', cell: (f) => `${shown(f.maxOilTemp)}°C` },
+        ]}
+        cardLine={(f) => `Zone: ${f.zone} • Capacité: ${shown(f.oilCapacity)}L`}
+        actionsFor={kind.actionsFor}
       />
       <ReferenceFormDialog
-        open={kind.dialogOpen}
-        onOpenChange={kind.setDialogOpen}
+        {...kind.dialog}
         title={kind.editing ? 'Modifier la friteuse' : 'Nouvelle friteuse'}
         description="Configurez les paramètres de la friteuse"
-        active={form.isActive}
-        onActiveChange={(isActive) => setForm({ ...form, isActive })}
-        onSave={() => void kind.save(form)}
-        saving={kind.saving}
       >
         <FormField id="fryer-name" label="Nom">
           <Input

@@ -16,6 +16,7 @@ import {
   TableHeader,
   TableRow,
 } from '@/shell/ui';
+import type { ItemActions, ReferenceItem } from './useReferenceKind';
 
 export interface ReferenceColumn<T> {
   header: string;
@@ -148,26 +149,14 @@ export function RowActions({
   );
 }
 
-interface ReferenceCardProps {
-  emoji?: string;
-  name: string;
+interface ReferenceCardProps extends ItemActions {
+  item: ReferenceItem;
   line: ReactNode;
-  active: boolean;
-  onEdit: () => void;
-  onDelete: () => void;
-  onToggle: (active: boolean) => void;
 }
 
 /** A record as a card on narrow screens: emoji, name, detail line, switch, "Éditer", "Supprimer". */
-export function ReferenceCard({
-  emoji,
-  name,
-  line,
-  active,
-  onEdit,
-  onDelete,
-  onToggle,
-}: ReferenceCardProps) {
+export function ReferenceCard({ item, line, onEdit, onDelete, onToggle }: ReferenceCardProps) {
+  const { emoji, name, isActive: active } = item;
   return (
     <div className="flex flex-col gap-3 rounded-lg border border-slate-200 p-3">
       <div className="flex items-start gap-3">
@@ -193,5 +182,46 @@ export function ReferenceCard({
         </Button>
       </div>
     </div>
+  );
+}
+
+interface ReferenceKindListProps<T extends ReferenceItem> extends Omit<
+  ReferenceListProps<T>,
+  'columns' | 'renderCard'
+> {
+  /** Header of the first column, the emoji and name. */
+  nameHeader: string;
+  /** The kind's own columns, between the name and "Statut". */
+  columns: ReadonlyArray<ReferenceColumn<T>>;
+  /** The detail line of the card on narrow screens. */
+  cardLine: (item: T) => string;
+  actionsFor: (item: T) => ItemActions;
+}
+
+/** The list of equipment, fryers or cleaning tasks: name, own columns, status, actions. */
+export function ReferenceKindList<T extends ReferenceItem>({
+  nameHeader,
+  columns,
+  cardLine,
+  actionsFor,
+  ...frame
+}: ReferenceKindListProps<T>) {
+  const allColumns: ReferenceColumn<T>[] = [
+    { header: nameHeader, cell: (item) => <NameCell emoji={item.emoji} name={item.name} /> },
+    ...columns,
+    { header: 'Statut', cell: (item) => <ActiveBadge active={item.isActive} /> },
+    {
+      header: 'Actions',
+      cell: (item) => <RowActions name={item.name} active={item.isActive} {...actionsFor(item)} />,
+    },
+  ];
+  return (
+    <ReferenceList
+      {...frame}
+      columns={allColumns}
+      renderCard={(item) => (
+        <ReferenceCard item={item} line={cardLine(item)} {...actionsFor(item)} />
+      )}
+    />
   );
 }

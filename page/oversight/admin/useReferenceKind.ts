@@ -1,5 +1,21 @@
-import { useCallback, useState } from 'react';
+import { useState } from 'react';
 import { confirmAction, showMessage } from '@/shell/ui';
+
+/** What every kind of reference data has: an id, a name and an on/off switch. */
+export interface ReferenceItem {
+  id: string;
+  name: string;
+  emoji?: string;
+  isActive: boolean;
+}
+
+export type ItemsSetter<T> = (update: T[] | ((items: T[]) => T[])) => void;
+
+/** What the administration gives each tab: its list and the way to change it. */
+export interface ReferenceTabProps<T> {
+  items: T[];
+  setItems: ItemsSetter<T>;
+}
 
 /** The facade operations of one kind of reference data. */
 export interface ReferenceOperations<T extends { id: string; isActive: boolean }, F> {
@@ -14,96 +30,120 @@ export interface ReferenceTexts {
   deleteQuestion: string;
 }
 
+/** The buttons and switch of one listed item. */
+export interface ItemActions {
+  onEdit: () => void;
+  onDelete: () => void;
+  onToggle: (active: boolean) => void;
+}
+
+interface ReferenceKindOptions<T extends ReferenceItem, F extends { isActive: boolean }> {
+  setItems: ItemsSetter<T>;
+  operations: ReferenceOperations<T, F>;
+  texts: ReferenceTexts;
+  /** The form of a new item. */
+  defaults: F;
+  /** Called when the form opens, with the item being edited (null for a new one). */
+  onOpen?: (item: T | null) => void;
+  /** The form as it must be stored, when it differs from what was typed. */
+  prepare?: (form: F) => F;
+}
+
 /**
  * Form and list behaviour shared by equipment, fryers and cleaning tasks:
  * save (create or change), switch on/off in place, delete after asking.
  */
-export function useReferenceKind<T extends { id: string; isActive: boolean }, F>(
-  setItems: (update: T[] | ((items: T[]) => T[])) => void,
-  operations: ReferenceOperations<T, F>,
-  texts: ReferenceTexts,
-  defaults: F,
-) {
+export function useReferenceKind<T extends ReferenceItem, F extends { isActive: boolean }>({
+  setItems,
+  operations,
+  texts,
+  defaults,
+  onOpen,
+  prepare,
+}: ReferenceKindOptions<T, F>) {
   const [form, setForm] = useState<F>(defaults);
   const [editing, setEditing] = useState<T | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
   const [saving, setSaving] = useState(false);
 
-  const openNew = useCallback(() => {
+  const openNew = () => {
+    onOpen?.(null);
     setEditing(null);
     setForm(defaults);
     setDialogOpen(true);
-  }, [defaults]);
+  };
 
-  const openEdit = useCallback((item: T, itemForm: F) => {
+  const openEdit = (item: T) => {
+    onOpen?.(item);
     setEditing(item);
-    setForm(itemForm);
+    setForm({ ...defaults, ...withoutId(item) });
     setDialogOpen(true);
-  }, []);
+  };
 
-  /** Saves `toSave` (the form as it must be stored); the dialog stays open on failure. */
-  const save = useCallback(
-    async (toSave: F) => {
-      setSaving(true);
+  /** Saves the form; the dialog stays open on failure. */
+  const save = async () => {
+    const toSave = prepare ? prepare(form) : form;
+    setSaving(true);
+    try {
+      if (editing) await operations.update(editing.id, toSave);
+      else await operations.create(toSave);
+      setItems(await operations.list());
+      setForm(defaults);
+      setEditing(null);
+      setDialogOpen(false);
+    } catch (error) {
+      console.error('AdminPanel', error);
+      showMessage(texts.saveError);
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  const toggle = async (item: T, isActive: boolean) => {
+    try {
+      await operations.update(item.id, { isActive } as Partial<T>);
+      setItems((items) => items.map((i) => (i.id === item.id ? { ...i, isActive } : i)));
+    } catch (error) {
+      console.error('AdminPanel', error);
       try {
-        if (editing) await operations.update(editing.id, toSave);
-        else await operations.create(toSave);
         setItems(await operations.list());
-        setForm(defaults);
-        setEditing(null);
-        setDialogOpen(false);
-      } catch (error) {
-        console.error('AdminPanel', error);
-        showMessage(texts.saveError);
-      } finally {
-        setSaving(false);
+      } catch (reloadError) {
+        console.error('AdminPanel', reloadError);
       }
-    },
-    [editing, operations, setItems, texts.saveError, defaults],
-  );
+    }
+  };
 
-  const toggle = useCallback(
-    async (item: T, isActive: boolean) => {
-      try {
-        await operations.update(item.id, { isActive } as Partial<T>);
-        setItems((items) => items.map((i) => (i.id === item.id ? { ...i, isActive } : i)));
-      } catch (error) {
-        console.error('AdminPanel', error);
-        try {
-          setItems(await operations.list());
-        } catch (reloadError) {
-          console.error('AdminPanel', reloadError);
-        }
-      }
-    },
-    [operations, setItems],
-  );
+  const remove = async (item: T) => {
+    if (!confirmAction(texts.deleteQuestion)) return;
+    try {
+      await operations.remove(item.id);
+      setItems(await operations.list());
+    } catch (error) {
+      console.error('AdminPanel', error);
+    }
+  };
 
-  const remove = useCallback(
-    async (item: T) => {
-      if (!confirmAction(texts.deleteQuestion)) return;
-      try {
-        await operations.remove(item.id);
-        setItems(await operations.list());
-      } catch (error) {
-        console.error('AdminPanel', error);
-      }
-    },
-    [operations, setItems, texts.deleteQuestion],
-  );
+  const actionsFor = (item: T): ItemActions => ({
+    onEdit: () => openEdit(item),
+    onDelete: () => void remove(item),
+    onToggle: (active) => void toggle(item, active),
+  });
 
   return {
     form,
     setForm,
     editing,
-    dialogOpen,
-    setDialogOpen,
-    saving,
     openNew,
-    openEdit,
-    save,
-    toggle,
-    remove,
+    actionsFor,
+    /** Props of the ReferenceFormDialog, besides its texts and fields. */
+    dialog: {
+      open: dialogOpen,
+      onOpenChange: setDialogOpen,
+      active: form.isActive,
+      onActiveChange: (isActive: boolean) => setForm({ ...form, isActive }),
+      onSave: () => void save(),
+      saving,
+    },
   };
 }
 

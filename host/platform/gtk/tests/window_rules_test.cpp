@@ -24,29 +24,27 @@ TEST(AppUri, OnlyTheAppOriginIsTheApp) {
   }
 }
 
-using NavigationCase = std::tuple<const char*, bool, NavigationVerdict>;
-class Navigation : public testing::TestWithParam<NavigationCase> {};
-
-TEST_P(Navigation, StaysInTheAppOrGoesToTheSystem) {
-  const auto& [uri, gesture, verdict] = GetParam();
-  EXPECT_EQ(classify_navigation(uri, gesture), verdict) << uri << " gesture=" << gesture;
+TEST(AppUri, NavigationsStayInTheAppOrGoToTheSystem) {
+  using enum NavigationVerdict;
+  const std::tuple<const char*, bool, NavigationVerdict> cases[] = {
+      {"ostrel://localhost/index.html", false, allow},
+      {"about:blank", false, allow},
+      {"blob:ostrel://localhost/5f0c", false, allow},
+      {"blob:https://example.com/5f0c", true, refuse},
+      {"data:text/html,<p>x</p>", false, allow},
+      {"https://example.com/", true, open_externally},
+      {"HTTP://example.com/", true, open_externally},
+      {"mailto:contact@example.com", true, open_externally},
+      {"tel:0102030405", true, open_externally},
+      {"https://example.com/", false, refuse},  // scripted, not followed by the user
+      {"file:///etc/passwd", true, refuse},
+      {"ostrel://elsewhere/", true, refuse},
+      {"javascript:alert(1)", true, refuse},
+  };
+  for (const auto& [uri, gesture, verdict] : cases) {
+    EXPECT_EQ(classify_navigation(uri, gesture), verdict) << uri << " gesture=" << gesture;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Navigation,
-    testing::Values(NavigationCase{"ostrel://localhost/index.html", false, NavigationVerdict::allow},
-                    NavigationCase{"about:blank", false, NavigationVerdict::allow},
-                    NavigationCase{"blob:ostrel://localhost/5f0c", false, NavigationVerdict::allow},
-                    NavigationCase{"blob:https://example.com/5f0c", true, NavigationVerdict::refuse},
-                    NavigationCase{"data:text/html,<p>x</p>", false, NavigationVerdict::allow},
-                    NavigationCase{"https://example.com/", true, NavigationVerdict::open_externally},
-                    NavigationCase{"HTTP://example.com/", true, NavigationVerdict::open_externally},
-                    NavigationCase{"mailto:contact@example.com", true, NavigationVerdict::open_externally},
-                    NavigationCase{"tel:0102030405", true, NavigationVerdict::open_externally},
-                    NavigationCase{"https://example.com/", false, NavigationVerdict::refuse},
-                    NavigationCase{"file:///etc/passwd", true, NavigationVerdict::refuse},
-                    NavigationCase{"ostrel://elsewhere/", true, NavigationVerdict::refuse},
-                    NavigationCase{"javascript:alert(1)", true, NavigationVerdict::refuse}));
 
 TEST(DownloadNames, SuggestedNamesBecomePlainFileNames) {
   const std::pair<const char*, const char*> cases[] = {

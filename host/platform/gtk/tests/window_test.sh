@@ -14,17 +14,29 @@ scripts=$(cd "$(dirname "$0")/scripts" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-window-test.XXXXXX")
 children=()
-cleanup() {
-  for pid in "${children[@]+"${children[@]}"}"; do
-    { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true
+# end_tree PID: ends PID and the web view's processes it started.
+end_tree() {
+  local pids
+  pids="$1 $(pgrep -P "$1" | tr '\n' ' ' || true)"
+  # shellcheck disable=SC2086
+  kill -9 $pids 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  for pid in $pids; do
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
   done
-  # The web view's processes may still be writing their caches for a moment.
-  rm -rf "$work" 2>/dev/null || { sleep 1 && rm -rf "$work"; }
+}
+cleanup() {
+  for pid in "${children[@]+"${children[@]}"}"; do end_tree "$pid"; done
+  rm -rf "$work" 2>/dev/null || { sleep 2 && rm -rf "$work"; }
 }
 trap cleanup EXIT
 
 # Nothing of the user's: home, settings and the Downloads folder are temporary.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/share"
+export MESA_SHADER_CACHE_DISABLE=true
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/Downloads"
 echo "XDG_DOWNLOAD_DIR=\"$work/Downloads\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 data="$work/data"
@@ -151,6 +163,7 @@ case $case_name in
     press alt+r  # "Rester"
     sleep 1
     kill -0 "$held_pid" 2>/dev/null || fail "the window closed although the user chose to stay"
+    xdotool mousemove --window "$main_window" 640 790 click 1
     "$close_window" "$main_window"
     press alt+q  # "Quitter"
     status=0

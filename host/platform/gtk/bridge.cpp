@@ -1,11 +1,11 @@
 #include "platform/gtk/bridge.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "core/page_json.h"
 #include "platform/gtk/app_uri.h"
@@ -17,19 +17,18 @@ constexpr const char* kHandlerName = "ostrel";
 
 // One call goes to the host as a JSON text; strings cross the process boundary
 // far faster than structured values. A long array of bytes (a photo, ~500 000
-// numbers) would cost more to parse as JSON than to write to disk, so it
-// travels beside the JSON as a Latin-1 string (one character per byte). The
-// answer is a string too: "j" + JSON text, or "b" + Latin-1 bytes for a long
-// array of bytes, which the page gets back as the same array of numbers.
+// numbers) would cost more to write and parse as JSON than to write to disk, so
+// it travels beside the JSON as a Latin-1 string (one character per byte) and
+// becomes a json binary value. The answer is a string too: "j" + JSON text, or
+// "b" + Latin-1 for file contents, which the page gets as an array of numbers.
 constexpr const char* kTransport = R"JS(((handler) => {
   const asByteString = (value) => {
     if (!Array.isArray(value) || value.length < 1024) return null;
-    for (let i = 0; i < value.length; i++) {
-      const byte = value[i];
-      if (!Number.isInteger(byte) || byte < 0 || byte > 255) return null; // the host names the bad value
-    }
+    const bytes = new Uint8Array(value);
+    // Anything but a whole number 0-255 differs after the conversion: the host names it.
+    for (let i = 0; i < value.length; i++) if (bytes[i] !== value[i]) return null;
     let text = "";
-    for (let i = 0; i < value.length; i += 8192) text += String.fromCharCode.apply(null, value.slice(i, i + 8192));
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
     return text;
   };
   const decode = (text) => {
@@ -52,9 +51,6 @@ constexpr const char* kTransport = R"JS(((handler) => {
     });
 })(window.webkit.messageHandlers.ostrel))JS";
 
-// The same threshold as in the transport above.
-constexpr std::size_t kMinByteString = 1024;
-
 // The UTF-8 text of a JS string; `storage` keeps it alive.
 std::string_view text_of(JSCValue* value, GBytesPtr& storage) {
   storage.reset(jsc_value_to_string_as_bytes(value));
@@ -64,47 +60,39 @@ std::string_view text_of(JSCValue* value, GBytesPtr& storage) {
 }
 
 // The page's Latin-1 string arrives as UTF-8: code points up to U+00FF take one or two bytes.
-std::optional<nlohmann::json> bytes_from_utf8(std::string_view text) {
-  nlohmann::json::array_t bytes;
+std::optional<std::vector<std::uint8_t>> bytes_from_utf8(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto lead = static_cast<std::uint8_t>(text[i]);
     if (lead < 0x80) {
-      bytes.emplace_back(lead);
+      bytes.push_back(lead);
     } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[++i]);
-      bytes.emplace_back(static_cast<unsigned>(((lead & 0x1F) << 6) | (next & 0x3F)));
+      const auto next = static_cast<std::uint8_t>(text[++i]);
+      bytes.push_back(static_cast<std::uint8_t>(((lead & 0x1F) << 6) | (next & 0x3F)));
     } else {
       return std::nullopt;
     }
   }
-  return nlohmann::json(std::move(bytes));
+  return bytes;
 }
 
-bool is_byte(const nlohmann::json& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= 255;
-  if (value.is_number_integer()) return value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= 255;
-  return false;
-}
-
+// File contents (a json binary value) go back as "b" + Latin-1, everything else as "j" + JSON.
 std::string encode_answer(const nlohmann::json& result) {
+  if (!result.is_binary()) return "j" + page_json_text(result);
+  const auto& bytes = result.get_binary();
   std::string text;
-  if (result.is_array() && result.size() >= kMinByteString &&
-      std::all_of(result.begin(), result.end(), is_byte)) {
-    text.reserve(1 + result.size() * 2);
-    text.push_back('b');
-    for (const auto& value : result) {
-      const auto byte = value.get<unsigned>();
-      if (byte < 0x80) {
-        text.push_back(static_cast<char>(byte));
-      } else {
-        text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-        text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-      }
+  text.reserve(1 + bytes.size() * 2);
+  text.push_back('b');
+  for (const std::uint8_t byte : bytes) {
+    if (byte < 0x80) {
+      text.push_back(static_cast<char>(byte));
+    } else {
+      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
     }
-    return text;
   }
-  return "j" + page_json_text(result);
+  return text;
 }
 
 void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
@@ -140,7 +128,7 @@ std::variant<nlohmann::json, std::string> decode_call(JSCValue* message) {
     GBytesPtr text;
     auto contents = bytes_from_utf8(text_of(bytes_part.get(), text));
     if (!contents || !call["args"].is_object()) return std::string("invalid message: unreadable bytes");
-    call["args"]["contents"] = std::move(*contents);
+    call["args"]["contents"] = nlohmann::json::binary(std::move(*contents));
   }
   return call;
 }

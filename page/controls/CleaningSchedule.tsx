@@ -146,14 +146,9 @@ export function CleaningSchedule() {
       <ListCard
         title="Dernières Tâches de Nettoyage"
         description="Dernières tâches de nettoyage effectuées"
-        empty={
-          executions.records.length === 0
-            ? {
-                title: 'Aucune tâche enregistrée',
-                hint: 'Ajoutez votre première tâche de nettoyage ci-dessus.',
-              }
-            : null
-        }
+        isEmpty={executions.records.length === 0}
+        emptyTitle="Aucune tâche enregistrée"
+        emptyHint="Ajoutez votre première tâche de nettoyage ci-dessus."
       >
         <ul className="flex flex-col gap-3">
           {executions.records.slice(0, SHOWN_RECORDS).map((record) => (
@@ -161,12 +156,8 @@ export function CleaningSchedule() {
               key={record.id}
               dense
               title={record.taskName}
-              meta={
-                <>
-                  <span>{formatDateTime(record.timestamp)}</span>
-                  <CleaningStatusBadge status={record.status} />
-                </>
-              }
+              subtitle={formatDateTime(record.timestamp)}
+              badge={<CleaningStatusBadge status={record.status} />}
               actions={<DeleteButton onClick={() => void handleDelete(record.id)} />}
             >
               <dl className="flex flex-col gap-1 text-sm">
@@ -182,18 +173,10 @@ export function CleaningSchedule() {
 
       <ListCard
         title={`Tâches de Nettoyage Configurées (${active.length})`}
-        empty={
-          active.length === 0
-            ? {
-                title: 'Aucune tâche de nettoyage configurée.',
-                hint: (
-                  <AdminHint
-                    lead="Allez dans l'onglet"
-                    tail="pour ajouter des tâches de nettoyage."
-                  />
-                ),
-              }
-            : null
+        isEmpty={active.length === 0}
+        emptyTitle="Aucune tâche de nettoyage configurée."
+        emptyHint={
+          <AdminHint lead="Allez dans l'onglet" tail="pour ajouter des tâches de nettoyage." />
         }
       >
         <ul className="grid gap-3 md:grid-cols-2">

@@ -131,13 +131,23 @@ interface ListCardProps {
   description?: string;
   /** Beside the title, e.g. an export button; `false` keeps the row layout while it is hidden. */
   headerAction?: ReactNode;
-  /** Shown instead of the children when the list has nothing to show. */
-  empty: { title: string; hint: ReactNode } | null;
+  /** When true, the empty state stands instead of the children. */
+  isEmpty: boolean;
+  emptyTitle: string;
+  emptyHint: ReactNode;
   children: ReactNode;
 }
 
 /** A card listing records or reference items, with its empty state. */
-export function ListCard({ title, description, headerAction, empty, children }: ListCardProps) {
+export function ListCard({
+  title,
+  description,
+  headerAction,
+  isEmpty,
+  emptyTitle,
+  emptyHint,
+  children,
+}: ListCardProps) {
   const heading = (
     <>
       <CardTitle>{title}</CardTitle>
@@ -155,7 +165,7 @@ export function ListCard({ title, description, headerAction, empty, children }: 
         <CardHeader>{heading}</CardHeader>
       )}
       <CardContent>
-        {empty ? <EmptyState title={empty.title} hint={empty.hint} /> : children}
+        {isEmpty ? <EmptyState title={emptyTitle} hint={emptyHint} /> : children}
       </CardContent>
     </Card>
   );
@@ -163,8 +173,9 @@ export function ListCard({ title, description, headerAction, empty, children }: 
 
 interface RecordCardProps {
   title: ReactNode;
-  /** The line under the title: date or kind, and the status badge. */
-  meta: ReactNode;
+  /** Under the title: the date or the kind of control, then the status badge. */
+  subtitle: ReactNode;
+  badge: ReactNode;
   /** Buttons at the top right. */
   actions: ReactNode;
   /** Narrower spacing between the card's blocks. */
@@ -173,7 +184,7 @@ interface RecordCardProps {
 }
 
 /** One stored record in a history list. */
-export function RecordCard({ title, meta, actions, dense, children }: RecordCardProps) {
+export function RecordCard({ title, subtitle, badge, actions, dense, children }: RecordCardProps) {
   return (
     <li
       className={`flex flex-col ${dense ? 'gap-2' : 'gap-3'} rounded-lg border border-slate-200 p-4`}
@@ -181,7 +192,10 @@ export function RecordCard({ title, meta, actions, dense, children }: RecordCard
       <div className="flex items-start justify-between gap-3">
         <div className="flex min-w-0 flex-col gap-1">
           <p className="font-semibold break-words text-slate-900">{title}</p>
-          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">{meta}</div>
+          <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
+            <span>{subtitle}</span>
+            {badge}
+          </div>
         </div>
         {actions}
       </div>

@@ -187,14 +187,9 @@ export function CookingControl() {
         <ListCard
           title="Historique des Contrôles de Cuisson"
           description="Derniers contrôles de cuisson effectués"
-          empty={
-            records.length === 0
-              ? {
-                  title: 'Aucun contrôle enregistré',
-                  hint: 'Enregistrez votre premier contrôle de cuisson ci-dessus.',
-                }
-              : null
-          }
+          isEmpty={records.length === 0}
+          emptyTitle="Aucun contrôle enregistré"
+          emptyHint="Enregistrez votre premier contrôle de cuisson ci-dessus."
         >
           <ul className="flex flex-col gap-3">
             {records.slice(0, SHOWN_RECORDS).map((record) => (
@@ -243,12 +238,8 @@ function CookingCard({ record, onResolve, onDelete }: CookingCardProps) {
   return (
     <RecordCard
       title={record.productName}
-      meta={
-        <>
-          <span>{cookingTypeBadge(record.cookingType)}</span>
-          <ConformityBadge status={record.status} />
-        </>
-      }
+      subtitle={cookingTypeBadge(record.cookingType)}
+      badge={<ConformityBadge status={record.status} />}
       actions={<DeleteButton onClick={onDelete} />}
     >
       <DetailGrid>

@@ -434,14 +434,9 @@ export function CoolingControl() {
         <ListCard
           title="Historique des Refroidissements"
           description="Derniers contrôles de refroidissement effectués"
-          empty={
-            records.length === 0
-              ? {
-                  title: 'Aucun refroidissement enregistré',
-                  hint: 'Démarrez votre premier contrôle de refroidissement ci-dessus.',
-                }
-              : null
-          }
+          isEmpty={records.length === 0}
+          emptyTitle="Aucun refroidissement enregistré"
+          emptyHint="Démarrez votre premier contrôle de refroidissement ci-dessus."
         >
           <ul className="flex flex-col gap-3">
             {records.slice(0, RECENT_COOLING_COUNT).map((record) => (
@@ -539,12 +534,8 @@ function CoolingCard({ record, onEnd, onDelete }: CoolingCardProps) {
   return (
     <RecordCard
       title={record.productName}
-      meta={
-        <>
-          <span>{coolingTypeShort(record.coolingType)}</span>
-          <Badge tone={badge.tone}>{badge.label}</Badge>
-        </>
-      }
+      subtitle={coolingTypeShort(record.coolingType)}
+      badge={<Badge tone={badge.tone}>{badge.label}</Badge>}
       actions={
         <div className="flex shrink-0 items-center gap-1">
           {!record.endTime && (

@@ -191,14 +191,9 @@ export function EquipmentControls() {
       <ListCard
         title="Derniers Contrôles de Température"
         description="Dernières mesures de température effectuées"
-        empty={
-          recordList.records.length === 0
-            ? {
-                title: 'Aucun contrôle enregistré',
-                hint: 'Ajoutez votre premier contrôle de température ci-dessus.',
-              }
-            : null
-        }
+        isEmpty={recordList.records.length === 0}
+        emptyTitle="Aucun contrôle enregistré"
+        emptyHint="Ajoutez votre premier contrôle de température ci-dessus."
       >
         <ul className="flex flex-col gap-3">
           {recordList.records.slice(0, RECENT_TEMPERATURE_COUNT).map((record) => (
@@ -213,18 +208,12 @@ export function EquipmentControls() {
 
       <ListCard
         title={`Équipements de Température (${selectable.length})`}
-        empty={
-          selectable.length === 0
-            ? {
-                title: 'Aucun équipement de température configuré.',
-                hint: (
-                  <>
-                    Allez dans l'onglet <strong>Admin → Équipements</strong> pour ajouter des
-                    équipements.
-                  </>
-                ),
-              }
-            : null
+        isEmpty={selectable.length === 0}
+        emptyTitle="Aucun équipement de température configuré."
+        emptyHint={
+          <>
+            Allez dans l'onglet <strong>Admin → Équipements</strong> pour ajouter des équipements.
+          </>
         }
       >
         <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
@@ -280,12 +269,8 @@ function TemperatureCard({
   return (
     <RecordCard
       title={record.equipmentName}
-      meta={
-        <>
-          <span>{formatDayMonthTime(record.timestamp)}</span>
-          <Badge tone={badge.tone}>{badge.label}</Badge>
-        </>
-      }
+      subtitle={formatDayMonthTime(record.timestamp)}
+      badge={<Badge tone={badge.tone}>{badge.label}</Badge>}
       actions={<DeleteButton onClick={onDelete} />}
     >
       <DetailGrid>

@@ -220,14 +220,9 @@ export function HazardAnalysis() {
       <ListCard
         title={`Historique des Dangers (${counters.total})`}
         description="Dangers identifiés et actions correctives"
-        empty={
-          records.length === 0
-            ? {
-                title: 'Aucun danger enregistré',
-                hint: 'Ajoutez votre premier danger identifié ci-dessus.',
-              }
-            : null
-        }
+        isEmpty={records.length === 0}
+        emptyTitle="Aucun danger enregistré"
+        emptyHint="Ajoutez votre premier danger identifié ci-dessus."
       >
         <ul className="flex flex-col gap-3 xl:hidden">
           {shown.map((record) => (

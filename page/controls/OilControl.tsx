@@ -318,14 +318,9 @@ export function OilControl() {
       <ListCard
         title="Derniers Contrôles Huile"
         description="Derniers contrôles de qualité de l'huile effectués"
-        empty={
-          recordList.records.length === 0
-            ? {
-                title: 'Aucun contrôle enregistré',
-                hint: "Ajoutez votre premier contrôle d'huile ci-dessus.",
-              }
-            : null
-        }
+        isEmpty={recordList.records.length === 0}
+        emptyTitle="Aucun contrôle enregistré"
+        emptyHint="Ajoutez votre premier contrôle d'huile ci-dessus."
       >
         <ul className="flex flex-col gap-3">
           {recordList.records.slice(0, RECENT_OIL_COUNT).map((record) => (
@@ -341,27 +336,22 @@ export function OilControl() {
       <ListCard
         title={`Friteuses Configurées (${activeFryers.length})`}
         description="Liste des friteuses actives dans le système"
-        empty={
+        isEmpty={activeFryers.length === 0}
+        emptyTitle={
           fryers.length === 0
-            ? {
-                title: 'Aucune friteuse trouvée dans le storage.',
-                hint: (
-                  <>
-                    Allez dans l'onglet <strong>Admin → Friteuses</strong> pour ajouter des
-                    friteuses.
-                  </>
-                ),
-              }
-            : activeFryers.length === 0
-              ? {
-                  title: `${fryers.length} friteuses trouvées mais aucune n'est active.`,
-                  hint: (
-                    <>
-                      Vérifiez le statut des friteuses dans <strong>Admin → Friteuses</strong>.
-                    </>
-                  ),
-                }
-              : null
+            ? 'Aucune friteuse trouvée dans le storage.'
+            : `${fryers.length} friteuses trouvées mais aucune n'est active.`
+        }
+        emptyHint={
+          fryers.length === 0 ? (
+            <>
+              Allez dans l'onglet <strong>Admin → Friteuses</strong> pour ajouter des friteuses.
+            </>
+          ) : (
+            <>
+              Vérifiez le statut des friteuses dans <strong>Admin → Friteuses</strong>.
+            </>
+          )
         }
       >
         <ul className="grid gap-3 sm:grid-cols-2 lg:grid-cols-3">
@@ -447,12 +437,8 @@ function OilCard({ record, onDelete }: { record: OilRecord; onDelete: () => void
   return (
     <RecordCard
       title={record.fryerName}
-      meta={
-        <>
-          <span>{formatDayMonthTime(record.timestamp)}</span>
-          <Badge tone={badge.tone}>{badge.label}</Badge>
-        </>
-      }
+      subtitle={formatDayMonthTime(record.timestamp)}
+      badge={<Badge tone={badge.tone}>{badge.label}</Badge>}
       actions={<DeleteButton onClick={onDelete} />}
     >
       <DetailGrid>

@@ -228,14 +228,9 @@ export function ThermometerCalibration() {
               </Button>
             )
           }
-          empty={
-            records.length === 0
-              ? {
-                  title: 'Aucune calibration enregistrée',
-                  hint: 'Enregistrez votre première calibration ci-dessus.',
-                }
-              : null
-          }
+          isEmpty={records.length === 0}
+          emptyTitle="Aucune calibration enregistrée"
+          emptyHint="Enregistrez votre première calibration ci-dessus."
         >
           <ul className="flex flex-col gap-3 xl:hidden">
             {shown.map((record) => (
@@ -292,12 +287,8 @@ function CalibrationCard({ record, onResolve, onDelete }: CalibrationCardProps) 
   return (
     <RecordCard
       title={record.thermometerName}
-      meta={
-        <>
-          <span>{testTypeLabel(record.testType)}</span>
-          <ConformityBadge status={record.status} />
-        </>
-      }
+      subtitle={testTypeLabel(record.testType)}
+      badge={<ConformityBadge status={record.status} />}
       actions={<DeleteButton onClick={onDelete} />}
     >
       <DetailGrid>

@@ -2,7 +2,6 @@ import { useState } from 'react';
 import { haccpStorage } from '@/storage';
 import type { CookingRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
-import { toast } from '@/shell/toast';
 import { FormField, Input, Select } from '@/shell/ui';
 import {
   ConformityBadge,
@@ -35,6 +34,7 @@ import {
   deleteAfterAsking,
   failureToast,
   resolveFollowUp,
+  toastCheckStored,
   useCorrectiveSave,
 } from './useRecordSave';
 import { useStoredList } from './useStoredList';
@@ -64,15 +64,7 @@ export function CookingControl() {
     needsActions: (draft) => draft.status === 'non-conforme',
     onSaved: (_stored, draft, withActions) => {
       setForm(EMPTY_COOKING_FORM);
-      toast(
-        withActions
-          ? {
-              title: 'Contrôle enregistré',
-              description: 'Actions correctives enregistrées',
-              variant: 'destructive',
-            }
-          : { title: 'Contrôle enregistré', description: `${draft.productName} - Conforme` },
-      );
+      toastCheckStored('Contrôle enregistré', draft.productName, withActions);
       void reload();
     },
   });

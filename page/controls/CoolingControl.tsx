@@ -50,6 +50,7 @@ import {
 import {
   deleteAfterAsking,
   failureToast,
+  toastCheckStored,
   useCorrectiveChoice,
   useRecordSave,
 } from './useRecordSave';
@@ -260,7 +261,7 @@ export function CoolingControl() {
     if (!stored) return;
     alerted.current.delete(record.id);
     if (changes.status === 'completed') {
-      toast({ title: 'Refroidissement terminé', description: `${record.productName} - Conforme` });
+      toastCheckStored('Refroidissement terminé', record.productName, false);
       void reload();
       return;
     }
@@ -279,11 +280,7 @@ export function CoolingControl() {
     );
     if (!stored) return;
     correction.clear();
-    toast({
-      title: 'Refroidissement terminé',
-      description: 'Actions correctives enregistrées',
-      variant: 'destructive',
-    });
+    toastCheckStored('Refroidissement terminé', pending.record.productName, true);
     void reload();
   };
 

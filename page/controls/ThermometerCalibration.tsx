@@ -53,6 +53,7 @@ import {
   deleteAfterAsking,
   failureToast,
   resolveFollowUp,
+  toastCheckStored,
   useCorrectiveSave,
 } from './useRecordSave';
 import { useStoredList } from './useStoredList';
@@ -96,18 +97,7 @@ export function ThermometerCalibration() {
     onSaved: (_stored, draft, withActions) => {
       void reload();
       setForm(EMPTY_CALIBRATION_FORM);
-      toast(
-        withActions
-          ? {
-              title: 'Calibration enregistrée',
-              description: 'Actions correctives enregistrées',
-              variant: 'destructive',
-            }
-          : {
-              title: 'Calibration enregistrée',
-              description: `${draft.thermometerName} - Conforme`,
-            },
-      );
+      toastCheckStored('Calibration enregistrée', draft.thermometerName, withActions);
     },
   });
   const { busy, pending } = calibration;

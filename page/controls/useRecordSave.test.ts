@@ -6,6 +6,7 @@ import {
   deleteAfterAsking,
   failureToast,
   RECORD_DELETE_QUESTION,
+  toastCheckStored,
   useCorrectiveSave,
 } from './useRecordSave';
 
@@ -49,6 +50,17 @@ describe('storage calls of the control views', () => {
       ...extra,
     });
     expect('duration' in shown).toBe(duration !== undefined);
+  });
+
+  it.each([
+    [false, 'Poulet - Conforme', undefined],
+    [true, 'Actions correctives enregistrées', 'destructive'],
+  ])('a stored check with actions=%s is toasted as such', (withActions, description, variant) => {
+    toastCheckStored('Contrôle enregistré', 'Poulet', withActions);
+    const shown = lastToast();
+    expect(shown).toMatchObject({ title: 'Contrôle enregistré', description });
+    expect(shown.variant).toBe(variant);
+    expect('duration' in shown).toBe(false);
   });
 
   it('deletes only after the question is answered yes', async () => {

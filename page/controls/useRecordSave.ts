@@ -62,6 +62,18 @@ export async function deleteAfterAsking(
   return (await attemptStorage(failure, remove, 'Erreur lors de la suppression')) !== undefined;
 }
 
+/**
+ * The toast of a stored check: "<subject> - Conforme", or, when it was stored
+ * with corrective actions, their notice in the error colour.
+ */
+export function toastCheckStored(title: string, subject: string, withActions: boolean): void {
+  toast(
+    withActions
+      ? { title, description: 'Actions correctives enregistrées', variant: 'destructive' }
+      : { title, description: `${subject} - Conforme` },
+  );
+}
+
 /** Marks the record's corrective actions as resolved now; true once stored. */
 export async function resolveFollowUp(
   failure: FailureReport,

@@ -3,7 +3,7 @@
 # bridge from the page, the web view profile surviving kill -9, downloads,
 # native message boxes and closing.
 #   window_test.sh CASE path/to/ostrel [path/to/close_window]
-#   CASE: smoke persistence bridge downloads navigation dialogs (dialogs needs xdotool and close_window)
+#   CASE: smoke persistence bridge downloads navigation camera dialogs (dialogs needs xdotool and close_window)
 # Pages are driven through the smoke-test hook (OSTREL_SMOKE_SCRIPT); the
 # scripts in scripts/ return "ok" or what went wrong.
 set -euo pipefail
@@ -121,6 +121,10 @@ case $case_name in
     expect_ok "$(run_page navigation.js)"
     ;;
 
+  camera)
+    expect_ok "$(run_page camera.js)"
+    ;;
+
   dialogs)
     close_window=$(realpath "${3:?close_window helper}")
     command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
@@ -157,13 +161,21 @@ case $case_name in
     answer Return confirm-true   # OK is the default button
     answer Escape confirm-again-false
     for _ in $(seq 1 50); do [[ -d "$answers/leave-guard" ]] && break; sleep 0.1; done
-    # The leave-page question needs the user to have used the page.
-    xdotool mousemove --window "$main_window" 640 790 click 1
+    # click N: a click on the page, seen by the page, which the leave-page question needs.
+    click() {
+      xdotool mousemove --window "$main_window" 640 790 click 1
+      for _ in $(seq 1 50); do
+        [[ -d "$answers/clicked-$1" ]] && return 0
+        sleep 0.1
+      done
+      fail "click $1 not seen by the page"
+    }
+    click 1
     "$close_window" "$main_window"
     press alt+r  # "Rester"
     sleep 1
     kill -0 "$held_pid" 2>/dev/null || fail "the window closed although the user chose to stay"
-    xdotool mousemove --window "$main_window" 640 790 click 1
+    click 2
     "$close_window" "$main_window"
     press alt+q  # "Quitter"
     status=0

@@ -10,8 +10,10 @@ setTimeout(async () => {
   await record('alert-closed');
   await record(`confirm-${confirm('Êtes-vous sûr de vouloir supprimer cet enregistrement ?')}`);
   await record(`confirm-again-${confirm('Supprimer aussi les photos ?')}`);
-  // From here on, closing the window asks first.
+  // From here on, closing the window asks first (once the user has used the page).
   window.addEventListener('beforeunload', (event) => event.preventDefault());
+  let clicks = 0;
+  document.addEventListener('click', () => record(`clicked-${++clicks}`));
   await record('leave-guard');
 }, 100);
 return 'ok';

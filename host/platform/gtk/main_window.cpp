@@ -58,8 +58,10 @@ MainWindow::MainWindow(HostCore& core, const WindowOptions& options)
 
   const auto settings = adopt(webkit_settings_new());
   apply_web_settings(settings.get());
-  if (options.smoke_test)
-    g_object_set(settings.get(), "enable-write-console-messages-to-stdout", TRUE, nullptr);
+  if (options.smoke_test) {
+    g_object_set(settings.get(), "enable-write-console-messages-to-stdout", TRUE,
+                 "enable-mock-capture-devices", SmokeTest::wants_mock_camera(), nullptr);
+  }
   view_ = retain(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                               "user-content-manager", content_.get(), "settings",
                                               settings.get(), nullptr)));

@@ -59,6 +59,11 @@ SmokeTest::~SmokeTest() {
 
 const char* SmokeTest::timing_script() { return kTimingScript; }
 
+bool SmokeTest::wants_mock_camera() {
+  const char* mock = std::getenv("OSTREL_SMOKE_MOCK_CAMERA");
+  return mock != nullptr && std::strcmp(mock, "1") == 0;
+}
+
 void SmokeTest::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto& smoke = *static_cast<SmokeTest*>(self);
   if (event != WEBKIT_LOAD_FINISHED || smoke.done_ || smoke.load_finished_ms_ > 0) return;

@@ -7,7 +7,8 @@
 // mode, never reachable from the page) runs FILE as the body of an async
 // function in the page once it has loaded and prints "smoke script result: "
 // and its JSON result; OSTREL_SMOKE_HOLD=1 then keeps the window open until the
-// process is ended from outside.
+// process is ended from outside; OSTREL_SMOKE_MOCK_CAMERA=1 gives the web view
+// WebKit's simulated camera, for machines without one.
 
 #include <webkit2/webkit2.h>
 
@@ -31,6 +32,9 @@ class SmokeTest {
   /// Injected at document start before the host's own script: records when
   /// the first script of the page ran.
   static const char* timing_script();
+
+  /// OSTREL_SMOKE_MOCK_CAMERA=1 (only consulted in smoke-test mode).
+  static bool wants_mock_camera();
 
  private:
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);

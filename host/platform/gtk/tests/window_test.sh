@@ -122,7 +122,7 @@ case $case_name in
     ;;
 
   camera)
-    expect_ok "$(run_page camera.js)"
+    expect_ok "$(OSTREL_SMOKE_MOCK_CAMERA=1 run_page camera.js)"
     ;;
 
   dialogs)

@@ -45,7 +45,7 @@ describe('oil grading', () => {
     expect(oilGradeLabel('visual-alert')).toBe('Visuel - Non conforme');
     expect(oilGradeLabel('toString')).toBe('toString');
     expect(oilGradeBadge('excellent')).toEqual({ label: 'Excellent', tone: 'darkGreen' });
-    expect(oilGradeBadge('warning')).toEqual({ label: 'Attention', tone: 'amber' });
+    expect(oilGradeBadge('warning')).toEqual({ label: 'Attention', tone: 'yellow' });
     expect(oilGradeBadge('autre')).toEqual({ label: 'autre', tone: 'gray' });
   });
 

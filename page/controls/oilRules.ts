@@ -47,7 +47,7 @@ const GRADES: Record<
 > = {
   excellent: { label: 'Excellent (≤14 TPM)', badge: 'Excellent', tone: 'darkGreen' },
   good: { label: 'Bon (≤20 TPM)', badge: 'Bon', tone: 'green' },
-  warning: { label: 'Attention (≤25 TPM)', badge: 'Attention', tone: 'amber' },
+  warning: { label: 'Attention (≤25 TPM)', badge: 'Attention', tone: 'yellow' },
   critical: { label: 'Critique (>25 TPM)', badge: 'Critique', tone: 'red' },
   'visual-ok': { label: 'Visuel - Conforme', badge: 'Visuel Conforme', tone: 'blue' },
   'visual-alert': { label: 'Visuel - Non conforme', badge: 'Visuel Non Conforme', tone: 'red' },

@@ -59,6 +59,8 @@ import { useStoredList } from './useStoredList';
 const LOG_TAG = 'CoolingControl';
 const CHANGE_EVENTS = ['haccp-cooling-records-changed'] as const;
 const FAILURE = failureToast(LOG_TAG, 'Erreur');
+/** Storing the end or the corrective actions has no message of its own; it must not fail unseen. */
+const END_FAILURE = failureToast(LOG_TAG, '❌ Erreur');
 
 const TYPE_OPTIONS = [
   { value: 'hot-to-cold', label: '🔥 Chaud → Froid (+63°C → +10°C)' },
@@ -91,7 +93,9 @@ export function CoolingControl() {
     CHANGE_EVENTS,
   );
   const [form, setForm] = useState<CoolingForm>(EMPTY_COOLING_FORM);
-  const { busy, save } = useRecordSave(FAILURE);
+  const startSave = useRecordSave(FAILURE);
+  const endSave = useRecordSave(END_FAILURE);
+  const busy = startSave.busy || endSave.busy;
   const [muted, setMuted] = useState(false);
   const [screenAwake, setScreenAwake] = useState(false);
   const [permission, setPermission] = useState<NotificationPermissionState>(
@@ -211,7 +215,7 @@ export function CoolingControl() {
     if (busy || !canStartCooling(form)) return;
     // Not awaited: an unanswered permission prompt must not hold the start.
     if (permission === 'default') askPermission();
-    const started = await save(
+    const started = await startSave.save(
       () =>
         haccpStorage.saveCoolingRecord({
           productName: form.productName,
@@ -252,14 +256,14 @@ export function CoolingControl() {
       status: coolingEndStatus(record.coolingType, duration, endTemp),
     };
     setEnding(null);
+    alerted.current.delete(record.id);
     // The end is stored before any corrective action is asked.
-    const stored = await save(
+    const stored = await endSave.save(
       () => haccpStorage.updateCoolingRecord(record.id, changes),
       "Erreur lors de l'enregistrement de la fin du refroidissement",
       "Erreur lors de l'enregistrement de la fin",
     );
     if (!stored) return;
-    alerted.current.delete(record.id);
     if (changes.status === 'completed') {
       toastCheckStored('Refroidissement terminé', record.productName, false);
       void reload();
@@ -270,7 +274,7 @@ export function CoolingControl() {
 
   const handleSaveActions = async () => {
     if (!pending || ticked.length === 0 || busy) return;
-    const stored = await save(
+    const stored = await endSave.save(
       () =>
         haccpStorage.updateCoolingRecord(pending.record.id, {
           ...pending.changes,

@@ -62,6 +62,8 @@ const LOG_TAG = 'ThermometerCalibration';
 const CHANGE_EVENTS = ['haccp-thermometer-calibrations-changed'] as const;
 const SHOWN_RECORDS = 10;
 const FAILURE = failureToast(LOG_TAG, 'Erreur');
+/** The export has no failure message of its own; it must not fail unseen. */
+const EXPORT_FAILURE = failureToast(LOG_TAG, '❌ Erreur');
 
 const readCalibrations = () => haccpStorage.getThermometerCalibrations();
 
@@ -126,7 +128,7 @@ export function ThermometerCalibration() {
       downloadCalibrationCsv(records);
     } catch (error) {
       console.error(LOG_TAG, "Erreur lors de l'export CSV", error);
-      FAILURE.show("Erreur lors de l'export CSV");
+      EXPORT_FAILURE.show("Erreur lors de l'export CSV");
       return;
     }
     toast({ title: 'Export réussi', description: 'Les calibrations ont été exportées en CSV' });

@@ -53,8 +53,20 @@ function useClock(): Date {
   return now;
 }
 
+/** Counts the changes of `refreshTrigger` to a non-zero value; a return to 0 asks for nothing. */
+function useReloadRequests(refreshTrigger: number): number {
+  const [trigger, setTrigger] = useState(refreshTrigger);
+  const [requests, setRequests] = useState(0);
+  if (refreshTrigger !== trigger) {
+    setTrigger(refreshTrigger);
+    if (refreshTrigger !== 0) setRequests((n) => n + 1);
+  }
+  return requests;
+}
+
 function useDayActivity(refreshTrigger: number): DayActivity {
   const [activity, setActivity] = useState<DayActivity>(EMPTY_ACTIVITY);
+  const reloadRequests = useReloadRequests(refreshTrigger);
 
   useEffect(() => {
     let open = true;
@@ -74,8 +86,8 @@ function useDayActivity(refreshTrigger: number): DayActivity {
       open = false;
       for (const name of RELOAD_EVENTS) window.removeEventListener(name, load);
     };
-    // refreshTrigger: any non-zero change rebuilds the listeners and loads once more.
-  }, [refreshTrigger]);
+    // A reload request rebuilds the listeners and loads once more.
+  }, [reloadRequests]);
 
   return activity;
 }

@@ -170,6 +170,14 @@ test('a new supplier starts with an empty catalogue; the list has cards on narro
   await expect(app.getByText('Aucun produit ajouté pour ce fournisseur')).toBeVisible();
   await app.keyboard.press('Escape');
 
+  // Nothing is checked: Enter saves an address the browser would call malformed.
+  await row.getByRole('button', { name: 'Éditer Marée Fraîche' }).click();
+  const edit = app.getByRole('dialog', { name: 'Modifier le fournisseur' });
+  await edit.getByLabel('Email').fill('vente(at)maree.fr');
+  await edit.getByLabel('Email').press('Enter');
+  await expect(edit).toBeHidden();
+  await expect(row).toContainText('✉️ vente(at)maree.fr');
+
   await app.setViewportSize({ width: 390, height: 844 });
   const card = (name: string) => app.getByRole('listitem').filter({ hasText: name });
   await expect(card('Crèmerie Dupont')).toContainText('2 produit(s)');

@@ -59,7 +59,9 @@ export function ProductFormDialog({
         </>
       }
     >
+      {/* noValidate: Enter saves what was typed, as the button does, without the browser's checks. */}
       <form
+        noValidate
         className="flex flex-col gap-4"
         onSubmit={(event) => {
           event.preventDefault();

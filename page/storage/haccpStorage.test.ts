@@ -89,6 +89,13 @@ describe('HACCPStorage start-up', () => {
       status: 'ok',
     });
     expect(await storage.getTemperatureRecords()).toEqual([saved]);
+    // lists come newest first here too, whatever the order of saving
+    const later = await storage.saveTemperatureRecord({
+      ...saved,
+      id: 'temp-later',
+      timestamp: iso(Date.now() + DAY),
+    });
+    expect((await storage.getTemperatureRecords()).map((r) => r.id)).toEqual([later.id, saved.id]);
   });
 });
 

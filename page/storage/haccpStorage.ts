@@ -352,6 +352,7 @@ export class HACCPStorage {
         return list.slice() as T[];
       }
       case 'memory': {
+        // Sorted like the other modes: the views show the first records as the most recent.
         const copy = this.memoryDB[kind.store].slice();
         if (kind.sortField) sortNewestFirst(copy, kind.sortField);
         return copy as T[];

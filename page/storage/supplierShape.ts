@@ -24,7 +24,10 @@ export function parseSupplierProducts(value: unknown): SupplierProduct[] {
   try {
     let parsed: unknown = JSON.parse(text);
     if (typeof parsed === 'string') parsed = JSON.parse(parsed);
-    if (!Array.isArray(parsed)) return [];
+    if (!Array.isArray(parsed)) {
+      console.error('HACCPStorage: supplier catalogue is not a list', parsed);
+      return [];
+    }
     return parsed.map(reduceProduct);
   } catch (error) {
     console.error('HACCPStorage: unreadable supplier catalogue', error);

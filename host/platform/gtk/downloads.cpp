@@ -49,6 +49,11 @@ void Downloads::on_failed(WebKitDownload* download, GError* error, gpointer self
   const auto found = downloads.active_.find(download);
   std::filesystem::path destination;
   if (found != downloads.active_.end()) destination = found->second.destination;
+  // Without a destination the download was cancelled here, already logged.
+  if (destination.empty() &&
+      g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+    return;
+  }
   downloads.core_.log("error", "download",
                       "download failed" +
                           (destination.empty() ? std::string() : " (" + destination.string() + ")") + ": " +

@@ -12,6 +12,7 @@ namespace ostrel::gtk {
 namespace {
 
 constexpr const char* kTitle = "Ostrel";
+constexpr const char* kLabel = "main";
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 800;
 constexpr int kMinWidth = 800;
@@ -68,6 +69,8 @@ MainWindow::MainWindow(HostCore& core, const WindowOptions& options)
 
   window_ = retain(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
   gtk_window_set_title(window_.get(), kTitle);
+  gtk_window_set_role(window_.get(), kLabel);
+  gtk_widget_set_name(GTK_WIDGET(window_.get()), kLabel);
   gtk_window_set_icon_name(window_.get(), "ostrel");
   gtk_window_set_default_size(window_.get(), kDefaultWidth, kDefaultHeight);
   GdkGeometry minimum{};

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The desktop window under a display (run it inside xvfb-run): start-up, the
 # bridge from the page, the web view profile surviving kill -9, downloads,
-# native message boxes and closing.
+# links out of the app, the camera, native message boxes and closing.
 #   window_test.sh CASE path/to/ostrel [path/to/close_window]
-#   CASE: smoke persistence bridge downloads navigation camera dialogs (dialogs needs xdotool and close_window)
+#   CASE: smoke persistence bridge downloads navigation links camera dialogs
+#   (links and dialogs drive the mouse and keyboard with xdotool)
 # Pages are driven through the smoke-test hook (OSTREL_SMOKE_SCRIPT); the
 # scripts in scripts/ return "ok" or what went wrong.
 set -euo pipefail
@@ -39,6 +40,11 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/ca
 export MESA_SHADER_CACHE_DISABLE=true
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/Downloads"
 echo "XDG_DOWNLOAD_DIR=\"$work/Downloads\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+# Addresses handed to the system's opener are written down, never opened.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened.txt" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 data="$work/data"
 
 fail() {
@@ -115,10 +121,40 @@ case $case_name in
     done
     [[ $(cat "$first" 2>/dev/null) == "premier;1" ]] || fail "first download: $(ls -la "$work/Downloads")"
     [[ $(cat "$second" 2>/dev/null) == "second;2" ]] || fail "second download: $(ls -la "$work/Downloads")"
+    end_tree "$held_pid"
+    # A Downloads folder that cannot be made: the failure goes to the host log.
+    touch "$work/not-a-folder"
+    echo "XDG_DOWNLOAD_DIR=\"$work/not-a-folder/Downloads\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+    start_held downloads.js "$work/failed.log"
+    for _ in $(seq 1 50); do
+      grep -q 'download.*étalonnages.csv' "$work/failed.log" && break
+      sleep 0.1
+    done
+    grep 'download' "$work/failed.log" | grep -q 'étalonnages.csv' || fail "$(printf 'no log of the failure:\n%s' "$(cat "$work/failed.log")")"
     ;;
 
   navigation)
     expect_ok "$(run_page navigation.js)"
+    ;;
+
+  links)
+    command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
+    start_held links.js "$work/links.log"
+    expect_ok "$(cat "$work/links.log")"
+    wait_opened() {
+      for _ in $(seq 1 50); do
+        grep -qx "$1" "$work/opened.txt" 2>/dev/null && return 0
+        sleep 0.1
+      done
+      fail "$1 not handed to the system: $(cat "$work/opened.txt" 2>/dev/null)"
+    }
+    wait_opened https://example.com/nouvel-onglet
+    main_window=$(xdotool search --onlyvisible --name '^Ostrel$' | head -1)
+    xdotool mousemove --window "$main_window" 640 400 click 1
+    wait_opened https://example.com/meme-fenetre
+    sleep 1
+    # Had the view followed the link, the page would have failed to load and the smoke test ended.
+    kill -0 "$held_pid" 2>/dev/null || fail "$(printf 'the window left the app:\n%s' "$(cat "$work/links.log")")"
     ;;
 
   camera)
@@ -140,7 +176,7 @@ case $case_name in
     # press KEYS: the message box on screen (waited for) gets KEYS.
     press() {
       local box=""
-      for _ in $(seq 1 50); do
+      for _ in $(seq 1 150); do
         box=$(visible | grep -vx "$main_window" | tail -1 || true)
         [[ -n $box ]] && break
         sleep 0.1

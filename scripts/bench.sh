@@ -10,3 +10,6 @@ build/host/ostrel_bench --benchmark_out=bench/results/host.json --benchmark_out_
 
 # Storage facade against raw IndexedDB in headless Chromium.
 npx playwright test -c bench/storage.config.ts
+
+# Desktop window: start-up against a bare WebKitGTK window, photo write through the bridge.
+bench/window_startup.sh

@@ -38,9 +38,10 @@ for _ in $(seq 1 "$runs"); do
 done
 ostrel_ms=$(median <"$work/ostrel.txt")
 bare_ms=$(median <"$work/bare.txt")
-awk -v o="$ostrel_ms" -v b="$bare_ms" -v n="$runs" 'BEGIN {
-  printf "window start-up, median of %d: first page script ostrel %.1f ms, bare WebKitGTK window %.1f ms, ratio %.2f (target <= 1.15)\n", n, o, b, o / b
-}'
+startup_line=$(awk -v o="$ostrel_ms" -v b="$bare_ms" -v n="$runs" 'BEGIN {
+  printf "window start-up, median of %d: first page script ostrel %.1f ms, bare WebKitGTK window %.1f ms, ratio %.2f (target <= 1.15)", n, o, b, o / b
+}')
+echo "$startup_line"
 
 cat >"$work/photo.js" <<'EOF'
 const host = window.__OSTREL_HOST__;
@@ -61,4 +62,7 @@ return `${times[15].toFixed(1)} ${times[0].toFixed(1)} ${times[30].toFixed(1)}`;
 EOF
 read -r write_median write_min write_max < <(OSTREL_SMOKE_SCRIPT="$work/photo.js" "$ostrel" --smoke-test \
   --data-dir "$work/data" 2>/dev/null | sed -n 's/^smoke script result: "\(.*\)"$/\1/p')
-echo "photo write through the bridge, 500 KB page to disk, 31 writes: median ${write_median} ms (min ${write_min}, max ${write_max}; target <= 30)"
+write_line="photo write through the bridge, 500 KB page to disk, 31 writes: median ${write_median} ms (min ${write_min}, max ${write_max}; target <= 30)"
+echo "$write_line"
+mkdir -p bench/results
+printf '%s\n%s\n' "$startup_line" "$write_line" >bench/results/window.txt

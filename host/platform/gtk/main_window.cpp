@@ -110,6 +110,7 @@ MainWindow::~MainWindow() {
 
 int MainWindow::run() {
   gtk_widget_show_all(GTK_WIDGET(window_.get()));
+  gtk_window_present(window_.get());
   webkit_web_view_load_uri(view_.get(), kStartUri);
   gtk_main();
   return exit_code_;
@@ -142,9 +143,11 @@ void MainWindow::on_destroy(GtkWidget*, gpointer self) {
 void MainWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                            gpointer self) {
   auto& window = *static_cast<MainWindow*>(self);
-  const bool crashed = reason == WEBKIT_WEB_PROCESS_CRASHED;
   window.core_.log("error", "window",
-                   crashed ? "the web process crashed" : "the web process ran out of memory");
+                   reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "the web process crashed"
+                   : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "the web process ran out of memory"
+                                                                        : "the web process was ended");
+  // The records are already on disk; a blank window would leave the user stuck.
   if (window.smoke_test_ || window.quitting_) return;
   const gint64 now = g_get_monotonic_time();
   if (now - window.last_recovery_us_ < kMinRecoveryIntervalUs) return;

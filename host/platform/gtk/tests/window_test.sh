@@ -3,7 +3,7 @@
 # bridge from the page, the web view profile surviving kill -9, downloads,
 # links out of the app, the camera, native message boxes and closing.
 #   window_test.sh CASE path/to/ostrel [path/to/close_window]
-#   CASE: smoke persistence bridge downloads navigation links camera dialogs
+#   CASE: smoke persistence bridge downloads navigation links crash camera dialogs
 #   (links and dialogs drive the mouse and keyboard with xdotool)
 # Pages are driven through the smoke-test hook (OSTREL_SMOKE_SCRIPT); the
 # scripts in scripts/ return "ok" or what went wrong.
@@ -155,6 +155,30 @@ case $case_name in
     sleep 1
     # Had the view followed the link, the page would have failed to load and the smoke test ended.
     kill -0 "$held_pid" 2>/dev/null || fail "$(printf 'the window left the app:\n%s' "$(cat "$work/links.log")")"
+    ;;
+
+  crash)
+    # A normal run (no smoke test): a crashed web process brings the page back.
+    "$ostrel" --data-dir "$data" >"$work/crash.log" 2>&1 &
+    app_pid=$!
+    children+=("$app_pid")
+    web_process() { pgrep -P "$app_pid" -f WebKitWebProcess | head -1 || true; }
+    first=""
+    for _ in $(seq 1 100); do
+      first=$(web_process)
+      [[ -n $first ]] && break
+      sleep 0.1
+    done
+    [[ -n $first ]] || fail "no web process"
+    sleep 2
+    kill -9 "$first"
+    for _ in $(seq 1 100); do
+      grep -q 'reloading the page' "$work/crash.log" && [[ -n $(web_process) && $(web_process) != "$first" ]] && break
+      sleep 0.1
+    done
+    grep -q 'the web process crashed' "$work/crash.log" || fail "$(printf 'crash not logged:\n%s' "$(cat "$work/crash.log")")"
+    [[ -n $(web_process) && $(web_process) != "$first" ]] || fail "$(printf 'page not reloaded:\n%s' "$(cat "$work/crash.log")")"
+    kill -0 "$app_pid" 2>/dev/null || fail "the window ended after the crash"
     ;;
 
   camera)

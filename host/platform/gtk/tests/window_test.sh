@@ -191,13 +191,14 @@ case $case_name in
     start_held dialogs.js "$work/dialogs.log"
     expect_ok "$(cat "$work/dialogs.log")"
     answers=$(find "$data" -type d -name haccp_photos)
-    visible() { xdotool search --onlyvisible --name '^Ostrel$' 2>/dev/null || true; }
+    visible() { xdotool search --onlyvisible --name '.+' 2>/dev/null || true; }
     main_window=""
     for id in $(visible); do
-      [[ $(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') -ge 800 ]] && main_window=$id
+      [[ $(xdotool getwindowname "$id") == Ostrel &&
+        $(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') -ge 800 ]] && main_window=$id
     done
     [[ -n $main_window ]] || fail "no main window"
-    # press KEYS: the message box on screen (waited for) gets KEYS.
+    # press KEYS: the dialog on screen (waited for) gets KEYS.
     press() {
       local box=""
       for _ in $(seq 1 150); do
@@ -220,6 +221,7 @@ case $case_name in
     answer Return alert-closed
     answer Return confirm-true   # OK is the default button
     answer Escape confirm-again-false
+    answer Escape print-closed
     for _ in $(seq 1 50); do [[ -d "$answers/leave-guard" ]] && break; sleep 0.1; done
     # click N: a click on the page, seen by the page, which the leave-page question needs.
     click() {

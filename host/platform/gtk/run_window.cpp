@@ -2,8 +2,10 @@
 #include <gtk/gtk.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "platform/gtk/desktop_notifier.h"
 #include "platform/gtk/main_window.h"
 #include "platform/window.h"
 
@@ -19,6 +21,10 @@ int run_window(HostCore& core, const WindowOptions& options, int argc, char** ar
     std::cerr << "ostrel: " << reason << std::endl;
     return 1;
   }
+  // Desktop notifications for the cooling alarm; shared with the core, which keeps the handler.
+  core.enable_notifications(
+      [notifier = std::make_shared<gtk::DesktopNotifier>()](
+          const std::string& title, const std::string& body) { notifier->show(title, body); });
   try {
     gtk::MainWindow window(core, options);
     return window.run();

@@ -14,6 +14,16 @@ const sameBytes = (a, b) => Array.isArray(a) && a.length === b.length && a.every
 const refused = await rejection(() => host.invoke('plugin:sql|load', { db: 'sqlite:haccp.db' }));
 if (refused !== 'Command plugin:sql|load not allowed by ACL') failures.push(`sql load: ${refused}`);
 
+// The window offers desktop notifications (serve mode does not).
+const notification = host.notification;
+if (!notification) failures.push('no notification service');
+else {
+  if ((await notification.isPermissionGranted()) !== true) failures.push('notification permission');
+  if ((await notification.requestPermission()) !== 'granted') failures.push('notification request');
+  const sent = await rejection(() => host.invoke('plugin:notification|notify', { title: 'Essai', body: 'Corps' }));
+  if (sent !== null && !sent.startsWith('notification service unavailable')) failures.push(`notify: ${sent}`);
+}
+
 const dataDir = await host.invoke('plugin:path|resolve_directory', { directory: 14 });
 const photos = await host.invoke('plugin:path|join', { paths: [dataDir, 'haccp_photos'] });
 const photo = await host.invoke('plugin:path|join', { paths: [photos, 'photo-500k.jpg'] });

@@ -1,13 +1,9 @@
 import type { Page } from '@playwright/test';
+import { openSection, VIEWPORTS } from './app-helpers';
 import { expect, screenshot, test } from './host-fixture';
 
 async function openAdmin(page: Page, tab?: string) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '⚙️ Administration' })
-    .click();
-  await expect(page.getByRole('heading', { name: 'Administration' })).toBeVisible();
+  await openSection(page, '⚙️ Administration', 'Administration');
   if (tab) await page.getByRole('tab', { name: tab }).click();
 }
 
@@ -108,8 +104,7 @@ test('a new equipment is offered to the daily controls', async ({ app }) => {
   await dialog.getByRole('button', { name: 'Sauvegarder' }).click();
   await expect(app.getByRole('row', { name: /Frigo boissons/ })).toBeVisible();
 
-  await app.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await app.getByRole('button', { name: '🌡️ Températures' }).click();
+  await openSection(app, '🌡️ Températures');
   await expect(app.locator('main option', { hasText: 'Frigo boissons' })).toHaveCount(1);
 });
 
@@ -158,12 +153,10 @@ test('the open dashboard reloads on a change event', async ({ app }) => {
   await expect(tile).toHaveText('0Températures');
 });
 
-for (const [width, height] of [
-  [1280, 800],
-  [390, 844],
-] as const) {
+for (const viewport of VIEWPORTS) {
+  const { width, height } = viewport;
   test(`screenshots of the administration tabs at ${width} × ${height}`, async ({ app }) => {
-    await app.setViewportSize({ width, height });
+    await app.setViewportSize(viewport);
     await openAdmin(app);
     for (const tab of [
       'Paramètres',

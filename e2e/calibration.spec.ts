@@ -1,18 +1,18 @@
 import { readFile } from 'node:fs/promises';
 import type { Page } from '@playwright/test';
 import { parse } from 'csv-parse/sync';
-import { expect, screenshot, test } from './host-fixture';
+import {
+  acceptNativeDialogs,
+  expectNoSidewaysScroll,
+  openSection,
+  saveCorrectiveActions,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
+import { expect, test } from './host-fixture';
 
-async function openCalibration(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '🎯 Calibration Sondes' })
-    .click();
-  await expect(
-    page.getByText('Enregistrer une Nouvelle Calibration', { exact: true }),
-  ).toBeVisible();
-}
+const openCalibration = (page: Page) =>
+  openSection(page, '🎯 Calibration Sondes', 'Enregistrer une Nouvelle Calibration');
 
 function calibrationForm(page: Page) {
   return {
@@ -26,19 +26,8 @@ function calibrationForm(page: Page) {
   };
 }
 
-/** Nothing is cut off: neither the page nor the history table scrolls sideways. */
-async function expectNoSidewaysScroll(page: Page) {
-  const overflow = await page.evaluate(() =>
-    [document.documentElement, ...document.querySelectorAll('table')].map((el) => {
-      const box = el instanceof HTMLTableElement ? el.parentElement! : el;
-      return box.scrollWidth - box.clientWidth;
-    }),
-  );
-  expect(overflow.every((px) => px <= 0)).toBe(true);
-}
-
 test('calibrations: conforming, corrected out of tolerance, resolved, deleted', async ({ app }) => {
-  app.on('dialog', (d) => void d.accept());
+  acceptNativeDialogs(app);
   await openCalibration(app);
   const form = calibrationForm(app);
   // At 1280 pixels the history is a table.
@@ -76,13 +65,12 @@ test('calibrations: conforming, corrected out of tolerance, resolved, deleted', 
   });
   await expect(dialog).toContainText('Sonde 2: Écart de +0.8°C');
   await expect(dialog).toContainText('Attendu: 99.5°C | Mesuré: 100.25°C');
-  const saveActions = dialog.getByRole('button', { name: 'Enregistrer' });
-  await expect(saveActions).toBeDisabled();
-  await dialog.getByLabel('Thermomètre retiré du service').click();
-  await dialog.getByLabel('Thermomètre recalibré').click();
-  await screenshot(app, 'calibration-dialog-1280');
-  await saveActions.click();
-  await expect(dialog).toBeHidden();
+  await saveCorrectiveActions(
+    app,
+    dialog,
+    ['Thermomètre retiré du service', 'Thermomètre recalibré'],
+    'calibration-dialog-1280',
+  );
   await expect(app.getByText('Actions correctives enregistrées', { exact: true })).toBeVisible();
   await expect(form.expected).toHaveValue('0');
   await expect(form.expected).toBeDisabled();
@@ -100,14 +88,7 @@ test('calibrations: conforming, corrected out of tolerance, resolved, deleted', 
   await expect(corrected).toContainText(/✅ Résolu le \d{2}\/\d{2} \d{2}:\d{2} par Marc/);
   await expect(corrected.getByRole('button', { name: 'Résoudre' })).toHaveCount(0);
 
-  for (const [width, height] of [
-    [1280, 800],
-    [390, 844],
-  ]) {
-    await app.setViewportSize({ width, height });
-    await screenshot(app, `calibration-${width}`);
-    await expectNoSidewaysScroll(app);
-  }
+  await screenshotAtViewports(app, 'calibration', expectNoSidewaysScroll);
   // Narrow screens show cards and the short export label.
   const cards = app.getByRole('listitem').filter({
     has: app.getByRole('button', { name: 'Supprimer' }),
@@ -115,7 +96,7 @@ test('calibrations: conforming, corrected out of tolerance, resolved, deleted', 
   await expect(cards).toHaveCount(2);
   await expect(cards.filter({ hasText: 'Sonde 2' })).toContainText('✅ Résolu le');
   await expect(app.getByRole('button', { name: 'CSV', exact: true })).toBeVisible();
-  await app.setViewportSize({ width: 1280, height: 800 });
+  await app.setViewportSize(WIDE);
 
   await rows.filter({ hasText: 'Sonde 1' }).getByRole('button', { name: 'Supprimer' }).click();
   await expect(rows).toHaveCount(1);

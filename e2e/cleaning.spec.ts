@@ -1,30 +1,16 @@
 import type { Page } from '@playwright/test';
-import { expect, screenshot, test } from './host-fixture';
+import {
+  acceptNativeDialogs,
+  expectNoSidewaysScroll,
+  openSection,
+  screenshotAtViewports,
+} from './app-helpers';
+import { expect, test } from './host-fixture';
 
-async function openCleaning(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '🧽 Nettoyage' })
-    .click();
-  await expect(
-    page.getByRole('heading', { name: 'Planning de Nettoyage', exact: true }),
-  ).toBeVisible();
-}
-
-/** Nothing is cut off: neither the page nor the history table scrolls sideways. */
-async function expectNoSidewaysScroll(page: Page) {
-  const overflow = await page.evaluate(() =>
-    [document.documentElement, ...document.querySelectorAll('table')].map((el) => {
-      const box = el instanceof HTMLTableElement ? el.parentElement! : el;
-      return box.scrollWidth - box.clientWidth;
-    }),
-  );
-  expect(overflow.every((px) => px <= 0)).toBe(true);
-}
+const openCleaning = (page: Page) => openSection(page, '🧽 Nettoyage', 'Planning de Nettoyage');
 
 test('cleaning plan: execution recorded, listed as done, deleted', async ({ app }) => {
-  app.on('dialog', (d) => void d.accept());
+  acceptNativeDialogs(app);
   await openCleaning(app);
   const task = app.getByLabel('Tâche de nettoyage *');
   const operator = app.getByLabel('Opérateur *');
@@ -61,14 +47,7 @@ test('cleaning plan: execution recorded, listed as done, deleted', async ({ app 
   await expect(history).toHaveCount(1);
   await expect(history.first()).toContainText('Terminée');
 
-  for (const [width, height] of [
-    [1280, 800],
-    [390, 844],
-  ]) {
-    await app.setViewportSize({ width, height });
-    await screenshot(app, `cleaning-${width}`);
-    await expectNoSidewaysScroll(app);
-  }
+  await screenshotAtViewports(app, 'cleaning', expectNoSidewaysScroll);
 
   await history.first().getByRole('button', { name: 'Supprimer' }).click();
   await expect(app.getByText('Aucune tâche enregistrée', { exact: true })).toBeVisible();

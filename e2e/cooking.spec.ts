@@ -1,30 +1,18 @@
 import type { Page } from '@playwright/test';
-import { expect, screenshot, test } from './host-fixture';
+import {
+  acceptNativeDialogs,
+  expectNoSidewaysScroll,
+  openSection,
+  saveCorrectiveActions,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
+import { expect, test } from './host-fixture';
 
-async function openCooking(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '🔥 Cuisson' })
-    .click();
-  await expect(
-    page.getByRole('heading', { name: 'Contrôles de Cuisson', exact: true }),
-  ).toBeVisible();
-}
-
-/** Nothing is cut off: neither the page nor the history table scrolls sideways. */
-async function expectNoSidewaysScroll(page: Page) {
-  const overflow = await page.evaluate(() =>
-    [document.documentElement, ...document.querySelectorAll('table')].map((el) => {
-      const box = el instanceof HTMLTableElement ? el.parentElement! : el;
-      return box.scrollWidth - box.clientWidth;
-    }),
-  );
-  expect(overflow.every((px) => px <= 0)).toBe(true);
-}
+const openCooking = (page: Page) => openSection(page, '🔥 Cuisson', 'Contrôles de Cuisson');
 
 test('cooking controls: conforming, corrected below target, resolved, deleted', async ({ app }) => {
-  app.on('dialog', (d) => void d.accept());
+  acceptNativeDialogs(app);
   await openCooking(app);
   const form = {
     product: app.getByLabel('Nom du Produit *'),
@@ -67,13 +55,12 @@ test('cooking controls: conforming, corrected below target, resolved, deleted', 
   const dialog = app.getByRole('dialog', { name: 'Contrôle Non Conforme - Actions Correctives' });
   await expect(dialog).toContainText('Steak haché: 70°C (cible: 75°C)');
   await expect(dialog).toContainText('Type: Maintien au chaud');
-  const saveActions = dialog.getByRole('button', { name: 'Enregistrer' });
-  await expect(saveActions).toBeDisabled();
-  await dialog.getByLabel('Produit détruit (non-conformité critique)').click();
-  await dialog.getByLabel("Produit recuit jusqu'à température conforme").click();
-  await screenshot(app, 'cooking-dialog-1280');
-  await saveActions.click();
-  await expect(dialog).toBeHidden();
+  await saveCorrectiveActions(
+    app,
+    dialog,
+    ['Produit détruit (non-conformité critique)', "Produit recuit jusqu'à température conforme"],
+    'cooking-dialog-1280',
+  );
   await expect(app.getByText('Actions correctives enregistrées', { exact: true })).toBeVisible();
   await expect(form.type).toHaveValue('cooking');
   await expect(form.target).toHaveValue('63');
@@ -98,15 +85,8 @@ test('cooking controls: conforming, corrected below target, resolved, deleted', 
   );
   await expect(corrected.getByRole('button', { name: 'Marquer comme Résolu' })).toHaveCount(0);
 
-  for (const [width, height] of [
-    [1280, 800],
-    [390, 844],
-  ]) {
-    await app.setViewportSize({ width, height });
-    await screenshot(app, `cooking-${width}`);
-    await expectNoSidewaysScroll(app);
-  }
-  await app.setViewportSize({ width: 1280, height: 800 });
+  await screenshotAtViewports(app, 'cooking', expectNoSidewaysScroll);
+  await app.setViewportSize(WIDE);
 
   await history
     .filter({ hasText: 'Poulet rôti' })

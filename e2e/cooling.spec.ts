@@ -1,18 +1,17 @@
 import type { Page } from '@playwright/test';
-import { expect, screenshot, test } from './host-fixture';
+import {
+  deleteAfterQuestion,
+  openSection,
+  saveCorrectiveActions,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
+import { expect, test } from './host-fixture';
 
 const MINUTE = 60_000;
 
-async function openCooling(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '❄️ Refroidissement' })
-    .click();
-  await expect(
-    page.getByRole('heading', { name: 'Démarrer un Nouveau Refroidissement' }),
-  ).toBeVisible();
-}
+const openCooling = (page: Page) =>
+  openSection(page, '❄️ Refroidissement', 'Démarrer un Nouveau Refroidissement');
 
 async function startCooling(page: Page, product: string, type: string, startTemp: string) {
   await page.getByLabel('Nom du Produit *').fill(product);
@@ -76,13 +75,12 @@ test('coolings: conforming end, corrective actions in ticking order, delete', as
     name: 'Refroidissement Non Conforme - Actions Correctives',
   });
   await expect(actions).toContainText('Purée: 5°C → -20°C');
-  const saveActions = actions.getByRole('button', { name: 'Enregistrer' });
-  await expect(saveActions).toBeDisabled();
-  await actions.getByLabel('Produit transféré vers une autre cellule').click();
-  await actions.getByLabel('Cellule de refroidissement rapide utilisée').click();
-  await screenshot(app, 'cooling-actions-dialog-1280');
-  await saveActions.click();
-  await expect(actions).toBeHidden();
+  await saveCorrectiveActions(
+    app,
+    actions,
+    ['Produit transféré vers une autre cellule', 'Cellule de refroidissement rapide utilisée'],
+    'cooling-actions-dialog-1280',
+  );
   await expect(app.getByText('Actions correctives enregistrées', { exact: true })).toBeVisible();
   const puree = history.filter({ hasText: 'Purée' });
   await expect(puree).toContainText('Non-conforme');
@@ -96,19 +94,10 @@ test('coolings: conforming end, corrective actions in ticking order, delete', as
   await expect(
     app.getByText('Riz au lait - Alerte à 1h55 (5 min avant la limite)', { exact: true }),
   ).toBeHidden({ timeout: 10_000 });
-  await screenshot(app, 'cooling-1280');
-  await app.setViewportSize({ width: 390, height: 844 });
-  await screenshot(app, 'cooling-390');
-  await app.setViewportSize({ width: 1280, height: 800 });
+  await screenshotAtViewports(app, 'cooling');
+  await app.setViewportSize(WIDE);
 
-  const questions: string[] = [];
-  app.on('dialog', (d) => {
-    questions.push(d.message());
-    void d.accept();
-  });
-  await puree.getByRole('button', { name: 'Supprimer' }).click();
-  await expect(history).toHaveCount(2);
-  expect(questions).toEqual(['Êtes-vous sûr de vouloir supprimer cet enregistrement ?']);
+  await deleteAfterQuestion(app, puree, history, 2);
 
   // A running cooling survives leaving the view.
   await app.reload();
@@ -242,11 +231,7 @@ test('a cooling found past its 115th minute rings only on return to the foregrou
   await page.goto(host.url);
   await openCooling(page);
   await startCooling(page, 'Blanquette', 'hot-to-cold', '65');
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '🏠 Tableau de bord' })
-    .click();
+  await openSection(page, '🏠 Tableau de bord');
 
   await page.clock.fastForward(130 * MINUTE);
   await openCooling(page);

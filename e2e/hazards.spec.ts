@@ -1,35 +1,22 @@
 import type { Page } from '@playwright/test';
-import { expect, screenshot, test } from './host-fixture';
+import {
+  acceptNativeDialogs,
+  expectNoSidewaysScroll,
+  openSection,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
+import { expect, test } from './host-fixture';
 
-async function openHazards(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '⚠️ Dangers' })
-    .click();
-  await expect(
-    page.getByRole('heading', { name: 'Analyse des Dangers', exact: true }),
-  ).toBeVisible();
-}
+const openHazards = (page: Page) => openSection(page, '⚠️ Dangers', 'Analyse des Dangers');
 
 async function counter(page: Page, caption: string): Promise<string> {
   const value = page.locator('[data-counter]', { hasText: caption }).locator('xpath=..');
   return (await value.locator('span').first().textContent()) ?? '';
 }
 
-/** Nothing is cut off: neither the page nor the history table scrolls sideways. */
-async function expectNoSidewaysScroll(page: Page) {
-  const overflow = await page.evaluate(() =>
-    [document.documentElement, ...document.querySelectorAll('table')].map((el) => {
-      const box = el instanceof HTMLTableElement ? el.parentElement! : el;
-      return box.scrollWidth - box.clientWidth;
-    }),
-  );
-  expect(overflow.every((px) => px <= 0)).toBe(true);
-}
-
 test('hazard register: recorded, resolved, reopened, deleted', async ({ app }) => {
-  app.on('dialog', (d) => void d.accept());
+  acceptNativeDialogs(app);
   await openHazards(app);
   const form = {
     type: app.getByLabel('Type de danger *'),
@@ -73,14 +60,7 @@ test('hazard register: recorded, resolved, reopened, deleted', async ({ app }) =
   expect(await counter(app, 'Résolus')).toBe('1');
   expect(await counter(app, 'En cours')).toBe('1');
 
-  for (const [width, height] of [
-    [1280, 800],
-    [390, 844],
-  ]) {
-    await app.setViewportSize({ width, height });
-    await screenshot(app, `hazards-${width}`);
-    await expectNoSidewaysScroll(app);
-  }
+  await screenshotAtViewports(app, 'hazards', expectNoSidewaysScroll);
   const cards = app.getByRole('listitem').filter({
     has: app.getByRole('button', { name: 'Supprimer' }),
   });
@@ -90,7 +70,7 @@ test('hazard register: recorded, resolved, reopened, deleted', async ({ app }) =
   await expect(cards.filter({ hasText: 'Éclat de verre' })).not.toContainText(
     'Actions correctives:',
   );
-  await app.setViewportSize({ width: 1280, height: 800 });
+  await app.setViewportSize(WIDE);
 
   await glass.getByRole('button', { name: 'Rouvrir' }).click();
   await expect(glass.getByRole('button', { name: 'Résoudre' })).toBeVisible();

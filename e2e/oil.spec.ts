@@ -1,14 +1,14 @@
 import type { Page } from '@playwright/test';
-import { expect, screenshot, test } from './host-fixture';
+import {
+  deleteAfterQuestion,
+  openSection,
+  saveCorrectiveActions,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
+import { expect, test } from './host-fixture';
 
-async function openOil(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '🛢️ Huile' })
-    .click();
-  await expect(page.getByRole('heading', { name: 'Nouveau Contrôle Huile' })).toBeVisible();
-}
+const openOil = (page: Page) => openSection(page, '🛢️ Huile', 'Nouveau Contrôle Huile');
 
 function oilForm(page: Page) {
   return {
@@ -56,34 +56,26 @@ test('oil checks: conforming, one corrective action, deleted', async ({ app }) =
   const dialog = app.getByRole('dialog', { name: 'Huile Non Conforme - Action Corrective' });
   await expect(dialog).toContainText('Friteuse A: Attention (≤25 TPM)');
   await expect(dialog).toContainText('TPM: 22.1% (Action requise)');
-  const saveAction = dialog.getByRole('button', { name: 'Enregistrer' });
-  await expect(saveAction).toBeDisabled();
-  await dialog.getByLabel('Huile changée complètement').click();
-  await dialog.getByLabel("Huile réutilisée en l'état").click();
-  await expect(dialog.getByRole('checkbox', { checked: true })).toHaveCount(1);
-  await expect(dialog.getByLabel("Huile réutilisée en l'état")).toBeChecked();
-  await screenshot(app, 'oil-dialog-1280');
-  await saveAction.click();
-  await expect(dialog).toBeHidden();
+  await saveCorrectiveActions(
+    app,
+    dialog,
+    ['Huile changée complètement', "Huile réutilisée en l'état"],
+    'oil-dialog-1280',
+    async () => {
+      await expect(dialog.getByRole('checkbox', { checked: true })).toHaveCount(1);
+      await expect(dialog.getByLabel("Huile réutilisée en l'état")).toBeChecked();
+    },
+  );
   await expect(history).toHaveCount(2);
   await expect(history.first()).toContainText('Attention');
   await expect(history.first()).toContainText('Action:Réutilisée');
   await expect(history.first()).toContainText('Méthode:Bandelettes');
 
   await expect(app.getByText('✅ Contrôle effectué', { exact: true })).toBeHidden();
-  await screenshot(app, 'oil-1280');
-  await app.setViewportSize({ width: 390, height: 844 });
-  await screenshot(app, 'oil-390');
-  await app.setViewportSize({ width: 1280, height: 800 });
+  await screenshotAtViewports(app, 'oil');
+  await app.setViewportSize(WIDE);
 
-  const questions: string[] = [];
-  app.on('dialog', (d) => {
-    questions.push(d.message());
-    void d.accept();
-  });
-  await history.first().getByRole('button', { name: 'Supprimer' }).click();
-  await expect(history).toHaveCount(1);
-  expect(questions).toEqual(['Êtes-vous sûr de vouloir supprimer cet enregistrement ?']);
+  await deleteAfterQuestion(app, history.first(), history, 1);
   await app.reload();
   await openOil(app);
   await expect(history).toHaveCount(1);

@@ -1,4 +1,5 @@
 import type { Dialog, Page } from '@playwright/test';
+import { openMenu, VIEWPORTS } from './app-helpers';
 import { expect, screenshot, test } from './host-fixture';
 
 const SECTIONS = [
@@ -28,9 +29,9 @@ function refuseNativeDialogs(page: Page): Dialog[] {
   return seen;
 }
 
-async function openSection(page: Page, label: string) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  const menu = page.getByRole('dialog', { name: 'Menu de navigation' });
+/** Opens a section through the menu, which must show first and close behind it. */
+async function openSectionClosingMenu(page: Page, label: string) {
+  const menu = await openMenu(page);
   await expect(menu).toBeVisible();
   await menu.getByRole('button', { name: label }).click();
   await expect(menu).toBeHidden();
@@ -69,19 +70,17 @@ test('every menu entry opens its section and the title returns, asking nothing',
   const dialogs = refuseNativeDialogs(app);
   const main = app.locator('main');
   for (const [id, label] of SECTIONS) {
-    await openSection(app, label);
+    await openSectionClosingMenu(app, label);
     await expect(main).toHaveAttribute('data-section', id);
     await expect(main.getByText('❌ Erreur de chargement')).toHaveCount(0);
-    await app.getByRole('button', { name: 'Ouvrir le menu' }).click();
-    await expect(
-      app.getByRole('dialog', { name: 'Menu de navigation' }).getByRole('button', { name: label }),
-    ).toHaveAttribute('aria-current', 'page');
+    const menu = await openMenu(app);
+    await expect(menu.getByRole('button', { name: label })).toHaveAttribute('aria-current', 'page');
     await app.keyboard.press('Escape');
     await app.getByRole('button', { name: /Ostrel Logo/ }).click();
     await expect(main).toHaveAttribute('data-section', 'dashboard');
   }
   // The title also answers the keyboard.
-  await openSection(app, '📦 Réception');
+  await openSectionClosingMenu(app, '📦 Réception');
   await app.getByRole('button', { name: /Ostrel Logo/ }).focus();
   await app.keyboard.press('Enter');
   await expect(main).toHaveAttribute('data-section', 'dashboard');
@@ -119,21 +118,19 @@ test('the help dialog lists the five set-up steps', async ({ app }) => {
   await expect(help).toBeHidden();
 });
 
-for (const [width, height] of [
-  [1280, 800],
-  [390, 844],
-] as const) {
+for (const viewport of VIEWPORTS) {
+  const { width, height } = viewport;
   test(`screenshots of every section at ${width} × ${height}`, async ({ app }) => {
-    await app.setViewportSize({ width, height });
+    await app.setViewportSize(viewport);
     for (const [id, label] of SECTIONS) {
-      await openSection(app, label);
+      await openSectionClosingMenu(app, label);
       await expect(app.locator('main')).toHaveAttribute('data-section', id);
       // Let the view load its lists before the picture.
       await app.waitForLoadState('networkidle');
       await app.waitForTimeout(300);
       await screenshot(app, `section-${id}-${width}`);
     }
-    await app.getByRole('button', { name: 'Ouvrir le menu' }).click();
+    await openMenu(app);
     await screenshot(app, `menu-${width}`);
   });
 }

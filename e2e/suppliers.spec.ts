@@ -1,4 +1,5 @@
 import type { Page } from '@playwright/test';
+import { acceptNativeDialogs, NARROW, openSection } from './app-helpers';
 import { expect, screenshot, test } from './host-fixture';
 
 const PRODUCTS = [
@@ -42,8 +43,7 @@ const readSupplier = (page: Page, id: string) =>
   onSuppliers<{ products: unknown; contact: { phone: string } }>(page, 'get', id);
 
 async function openSuppliers(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page.getByRole('button', { name: '⚙️ Administration' }).click();
+  await openSection(page, '⚙️ Administration');
   await page.getByRole('tab', { name: 'Fournisseurs' }).click();
   await expect(page.getByText('Gérez vos fournisseurs')).toBeVisible();
 }
@@ -91,11 +91,7 @@ test('twice-encoded products are counted, shown, and kept when the supplier is e
 });
 
 test('allergens are stored in the order ticked; a blank name is refused', async ({ app }) => {
-  const messages: string[] = [];
-  app.on('dialog', (dialog) => {
-    messages.push(dialog.message());
-    void dialog.accept();
-  });
+  const messages = acceptNativeDialogs(app);
   const row = app.getByRole('row', { name: /Crèmerie Dupont/ });
   await row.getByRole('button', { name: 'Gérer les produits de Crèmerie Dupont' }).click();
   await app.getByRole('button', { name: 'Ajouter un produit' }).click();
@@ -178,7 +174,7 @@ test('a new supplier starts with an empty catalogue; the list has cards on narro
   await expect(edit).toBeHidden();
   await expect(row).toContainText('✉️ vente(at)maree.fr');
 
-  await app.setViewportSize({ width: 390, height: 844 });
+  await app.setViewportSize(NARROW);
   const card = (name: string) => app.getByRole('listitem').filter({ hasText: name });
   await expect(card('Crèmerie Dupont')).toContainText('2 produit(s)');
   await expect(card('Marée Fraîche')).toContainText('0 produit(s)');

@@ -1,16 +1,15 @@
 import type { Page } from '@playwright/test';
-import { expect, screenshot, test } from './host-fixture';
+import {
+  deleteAfterQuestion,
+  openSection,
+  saveCorrectiveActions,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
+import { expect, test } from './host-fixture';
 
-async function openTemperatures(page: Page) {
-  await page.getByRole('button', { name: 'Ouvrir le menu' }).click();
-  await page
-    .getByRole('dialog', { name: 'Menu de navigation' })
-    .getByRole('button', { name: '🌡️ Températures' })
-    .click();
-  await expect(
-    page.getByRole('heading', { name: 'Nouveau Contrôle de Température' }),
-  ).toBeVisible();
-}
+const openTemperatures = (page: Page) =>
+  openSection(page, '🌡️ Températures', 'Nouveau Contrôle de Température');
 
 test('temperature readings: conforming, corrected out of range, deleted', async ({ app }) => {
   await openTemperatures(app);
@@ -50,13 +49,15 @@ test('temperature readings: conforming, corrected out of range, deleted', async 
     name: 'Température Non Conforme - Actions Correctives',
   });
   await expect(dialog).toContainText('Réfrigérateur Principal: 5.2°C');
-  const saveActions = dialog.getByRole('button', { name: 'Enregistrer' });
-  await expect(saveActions).toBeDisabled();
-  await dialog.getByLabel('Denrées déplacées vers autre équipement conforme').click();
-  await dialog.getByLabel('Porte mal refermée - Vérification et fermeture correcte').click();
-  await screenshot(app, 'temperatures-dialog-1280');
-  await saveActions.click();
-  await expect(dialog).toBeHidden();
+  await saveCorrectiveActions(
+    app,
+    dialog,
+    [
+      'Denrées déplacées vers autre équipement conforme',
+      'Porte mal refermée - Vérification et fermeture correcte',
+    ],
+    'temperatures-dialog-1280',
+  );
   await expect(
     app.getByText('Réfrigérateur Principal - 5.2°C (Non conforme)', { exact: true }),
   ).toBeVisible();
@@ -70,20 +71,11 @@ test('temperature readings: conforming, corrected out of range, deleted', async 
 
   // The notification closes by itself after 3 s; the screenshots show the page under it.
   await expect(app.getByText('✅ Contrôle effectué', { exact: true })).toBeHidden();
-  await screenshot(app, 'temperatures-1280');
-  await app.setViewportSize({ width: 390, height: 844 });
-  await screenshot(app, 'temperatures-390');
-  await app.setViewportSize({ width: 1280, height: 800 });
+  await screenshotAtViewports(app, 'temperatures');
+  await app.setViewportSize(WIDE);
 
   // Delete asks the native question and survives a reload.
-  const questions: string[] = [];
-  app.on('dialog', (d) => {
-    questions.push(d.message());
-    void d.accept();
-  });
-  await corrected.getByRole('button', { name: 'Supprimer' }).click();
-  await expect(history).toHaveCount(1);
-  expect(questions).toEqual(['Êtes-vous sûr de vouloir supprimer cet enregistrement ?']);
+  await deleteAfterQuestion(app, corrected, history, 1);
   await app.reload();
   await openTemperatures(app);
   await expect(history).toHaveCount(1);

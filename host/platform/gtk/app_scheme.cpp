@@ -17,13 +17,11 @@ void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const
 // The decompressed body goes to WebKit without a copy: the GBytes owns it.
 GObjectPtr<GInputStream> stream_of(std::string body) {
   auto owned = std::make_unique<std::string>(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(
+  const GBytesPtr bytes(g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer text) { delete static_cast<std::string*>(text); },
-      owned.get());
+      owned.get()));
   owned.release();  // now owned by `bytes`
-  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
-  return stream;
+  return adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer data) {

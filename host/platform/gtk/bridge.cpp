@@ -96,9 +96,8 @@ std::string encode_answer(const nlohmann::json& result) {
 }
 
 void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
-  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
-  const auto value = adopt(jsc_value_new_string_from_bytes(context, bytes));
-  g_bytes_unref(bytes);
+  const GBytesPtr bytes(g_bytes_new_static(text.data(), text.size()));
+  const auto value = adopt(jsc_value_new_string_from_bytes(context, bytes.get()));
   webkit_script_message_reply_return_value(reply, value.get());
 }
 

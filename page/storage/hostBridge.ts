@@ -28,13 +28,22 @@ export interface HostBridge {
   invoke<T>(command: string, args?: Record<string, unknown>): Promise<T>;
 }
 
+function currentHost(): OstrelHost | undefined {
+  return typeof window === 'undefined' ? undefined : window.__OSTREL_HOST__;
+}
+
 export function isDesktopHost(): boolean {
-  return typeof window !== 'undefined' && window.__OSTREL_HOST__ !== undefined;
+  return currentHost() !== undefined;
+}
+
+/** The host's system notifications, when it offers them (the desktop window does). */
+export function hostNotifications(): HostNotificationService | undefined {
+  return currentHost()?.notification;
 }
 
 /** Calls the host; a refusal rejects with an Error whose message is the host's text. */
 export async function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  const host = typeof window !== 'undefined' ? window.__OSTREL_HOST__ : undefined;
+  const host = currentHost();
   if (!host)
     throw new Error(`Commande ${command} indisponible : l'application de bureau est absente`);
   try {

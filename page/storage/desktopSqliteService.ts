@@ -206,6 +206,58 @@ function salesFromRow(row: SqlRow): SqlInput {
   };
 }
 
+/**
+ * A record table read whole, newest first, and mapped to the shape the page
+ * reads. Table and column names are fixed here, never taken from input.
+ */
+interface RecordKind<T extends SqlInput> {
+  table: string;
+  orderBy: string;
+  fromRow: (row: SqlRow) => T;
+}
+
+/** A record table whose rows are updated by saving the merged record again. */
+interface EditableKind<T extends SqlInput> extends RecordKind<T> {
+  /** Thrown by an update of an id the table does not hold. */
+  notFound: string;
+}
+
+const asRow = (row: SqlRow): SqlRow => row;
+
+const COOLING: EditableKind<SqlRow> = {
+  table: 'cooling_records',
+  orderBy: 'start_time',
+  fromRow: asRow,
+  notFound: 'Cooling record not found',
+};
+const COOKING: EditableKind<SqlInput> = {
+  table: 'cooking_records',
+  orderBy: 'timestamp',
+  fromRow: cookingFromRow,
+  notFound: 'Cooking record not found',
+};
+const CALIBRATIONS: EditableKind<SqlInput> = {
+  table: 'thermometer_calibrations',
+  orderBy: 'timestamp',
+  fromRow: calibrationFromRow,
+  notFound: 'Thermometer calibration not found',
+};
+const HAZARDS: RecordKind<SqlRow> = {
+  table: 'hazard_records',
+  orderBy: 'recorded_at',
+  fromRow: asRow,
+};
+const PRODUCTION: RecordKind<SqlInput> = {
+  table: 'production_records',
+  orderBy: 'productionDate',
+  fromRow: productionFromRow,
+};
+const SALES: RecordKind<SqlInput> = {
+  table: 'sales_records',
+  orderBy: 'exitDate',
+  fromRow: salesFromRow,
+};
+
 export class DesktopSQLiteService {
   /** Connection string answered by the host's load command. */
   private db: string | null = null;
@@ -268,6 +320,35 @@ export class DesktopSQLiteService {
   private async queryOne(sql: string, params: readonly unknown[]): Promise<SqlRow | null> {
     const rows = await this.query(sql, params);
     return rows[0] ?? null;
+  }
+
+  // ---- Record tables read whole ------------------------------------------
+
+  private async listOf<T extends SqlInput>(kind: RecordKind<T>): Promise<T[]> {
+    const rows = await this.query(`SELECT * FROM ${kind.table} ORDER BY ${kind.orderBy} DESC`);
+    return rows.map(kind.fromRow);
+  }
+
+  private async oneOf<T extends SqlInput>(kind: RecordKind<T>, id: string): Promise<T | null> {
+    const row = await this.queryOne(`SELECT * FROM ${kind.table} WHERE id = ?`, [id]);
+    return row ? kind.fromRow(row) : null;
+  }
+
+  /** Read, merge the changes, save the whole record again under the same id. */
+  private async updateVia<T extends SqlInput>(
+    kind: EditableKind<T>,
+    id: string,
+    changes: SqlInput,
+    save: (record: SqlInput) => Promise<RunResult>,
+  ): Promise<RunResult> {
+    const record = await this.oneOf(kind, id);
+    if (!record) throw new Error(kind.notFound);
+    return save({ ...record, ...changes, id });
+  }
+
+  /** `table` is always one of this file's own table names. */
+  private deleteFrom(table: string, id: string): Promise<RunResult> {
+    return this.run(`DELETE FROM ${table} WHERE id = ?`, [id]);
   }
 
   // ---- Schema ---------------------------------------------------------------
@@ -453,7 +534,7 @@ export class DesktopSQLiteService {
   }
 
   deleteTemperatureRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM temperature_records WHERE id = ?', [id]);
+    return this.deleteFrom('temperature_records', id);
   }
 
   getOilRecords(): Promise<SqlRow[]> {
@@ -491,7 +572,7 @@ export class DesktopSQLiteService {
   }
 
   deleteOilRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM oil_records WHERE id = ?', [id]);
+    return this.deleteFrom('oil_records', id);
   }
 
   getCleaningRecords(): Promise<SqlRow[]> {
@@ -518,17 +599,17 @@ export class DesktopSQLiteService {
   }
 
   deleteCleaningRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM cleaning_records WHERE id = ?', [id]);
+    return this.deleteFrom('cleaning_records', id);
   }
 
   // ---- Cooling ---------------------------------------------------------------
 
   getCoolingRecords(): Promise<SqlRow[]> {
-    return this.query('SELECT * FROM cooling_records ORDER BY start_time DESC');
+    return this.listOf(COOLING);
   }
 
   getCoolingRecord(id: string): Promise<SqlRow | null> {
-    return this.queryOne('SELECT * FROM cooling_records WHERE id = ?', [id]);
+    return this.oneOf(COOLING, id);
   }
 
   saveCoolingRecord(r: SqlInput): Promise<RunResult> {
@@ -562,26 +643,22 @@ export class DesktopSQLiteService {
     ]);
   }
 
-  async updateCoolingRecord(id: string, changes: SqlInput): Promise<RunResult> {
-    const row = await this.getCoolingRecord(id);
-    if (!row) throw new Error('Cooling record not found');
-    return this.saveCoolingRecord({ ...row, ...changes, id });
+  updateCoolingRecord(id: string, changes: SqlInput): Promise<RunResult> {
+    return this.updateVia(COOLING, id, changes, (record) => this.saveCoolingRecord(record));
   }
 
   deleteCoolingRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM cooling_records WHERE id = ?', [id]);
+    return this.deleteFrom(COOLING.table, id);
   }
 
   // ---- Cooking and calibration (page records) ----------------------------
 
-  async getCookingRecords(): Promise<SqlInput[]> {
-    const rows = await this.query('SELECT * FROM cooking_records ORDER BY timestamp DESC');
-    return rows.map(cookingFromRow);
+  getCookingRecords(): Promise<SqlInput[]> {
+    return this.listOf(COOKING);
   }
 
-  async getCookingRecord(id: string): Promise<SqlInput | null> {
-    const row = await this.queryOne('SELECT * FROM cooking_records WHERE id = ?', [id]);
-    return row ? cookingFromRow(row) : null;
+  getCookingRecord(id: string): Promise<SqlInput | null> {
+    return this.oneOf(COOKING, id);
   }
 
   saveCookingRecord(r: SqlInput): Promise<RunResult> {
@@ -619,24 +696,20 @@ export class DesktopSQLiteService {
     ]);
   }
 
-  async updateCookingRecord(id: string, changes: SqlInput): Promise<RunResult> {
-    const record = await this.getCookingRecord(id);
-    if (!record) throw new Error('Cooking record not found');
-    return this.saveCookingRecord({ ...record, ...changes, id });
+  updateCookingRecord(id: string, changes: SqlInput): Promise<RunResult> {
+    return this.updateVia(COOKING, id, changes, (record) => this.saveCookingRecord(record));
   }
 
   deleteCookingRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM cooking_records WHERE id = ?', [id]);
+    return this.deleteFrom(COOKING.table, id);
   }
 
-  async getThermometerCalibrations(): Promise<SqlInput[]> {
-    const rows = await this.query('SELECT * FROM thermometer_calibrations ORDER BY timestamp DESC');
-    return rows.map(calibrationFromRow);
+  getThermometerCalibrations(): Promise<SqlInput[]> {
+    return this.listOf(CALIBRATIONS);
   }
 
-  async getThermometerCalibration(id: string): Promise<SqlInput | null> {
-    const row = await this.queryOne('SELECT * FROM thermometer_calibrations WHERE id = ?', [id]);
-    return row ? calibrationFromRow(row) : null;
+  getThermometerCalibration(id: string): Promise<SqlInput | null> {
+    return this.oneOf(CALIBRATIONS, id);
   }
 
   saveThermometerCalibration(r: SqlInput): Promise<RunResult> {
@@ -674,24 +747,24 @@ export class DesktopSQLiteService {
     ]);
   }
 
-  async updateThermometerCalibration(id: string, changes: SqlInput): Promise<RunResult> {
-    const record = await this.getThermometerCalibration(id);
-    if (!record) throw new Error('Thermometer calibration not found');
-    return this.saveThermometerCalibration({ ...record, ...changes, id });
+  updateThermometerCalibration(id: string, changes: SqlInput): Promise<RunResult> {
+    return this.updateVia(CALIBRATIONS, id, changes, (record) =>
+      this.saveThermometerCalibration(record),
+    );
   }
 
   deleteThermometerCalibration(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM thermometer_calibrations WHERE id = ?', [id]);
+    return this.deleteFrom(CALIBRATIONS.table, id);
   }
 
   // ---- Hazards -------------------------------------------------------------
 
   getHazardRecords(): Promise<SqlRow[]> {
-    return this.query('SELECT * FROM hazard_records ORDER BY recorded_at DESC');
+    return this.listOf(HAZARDS);
   }
 
   getHazardRecord(id: string): Promise<SqlRow | null> {
-    return this.queryOne('SELECT * FROM hazard_records WHERE id = ?', [id]);
+    return this.oneOf(HAZARDS, id);
   }
 
   saveHazardRecord(r: SqlInput): Promise<RunResult> {
@@ -722,7 +795,7 @@ export class DesktopSQLiteService {
   }
 
   deleteHazardRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM hazard_records WHERE id = ?', [id]);
+    return this.deleteFrom(HAZARDS.table, id);
   }
 
   // ---- Receptions and their product lines ----------------------------------
@@ -808,19 +881,17 @@ export class DesktopSQLiteService {
 
   async deleteReception(id: string): Promise<void> {
     await this.run('DELETE FROM reception_products WHERE reception_id = ?', [id]);
-    await this.run('DELETE FROM receptions WHERE id = ?', [id]);
+    await this.deleteFrom('receptions', id);
   }
 
   // ---- Production and exits ----------------------------------------------
 
-  async getProductionRecords(): Promise<SqlInput[]> {
-    const rows = await this.query('SELECT * FROM production_records ORDER BY productionDate DESC');
-    return rows.map(productionFromRow);
+  getProductionRecords(): Promise<SqlInput[]> {
+    return this.listOf(PRODUCTION);
   }
 
-  async getProductionRecord(id: string): Promise<SqlInput | null> {
-    const row = await this.queryOne('SELECT * FROM production_records WHERE id = ?', [id]);
-    return row ? productionFromRow(row) : null;
+  getProductionRecord(id: string): Promise<SqlInput | null> {
+    return this.oneOf(PRODUCTION, id);
   }
 
   saveProductionRecord(r: SqlInput): Promise<RunResult> {
@@ -850,17 +921,15 @@ export class DesktopSQLiteService {
   }
 
   deleteProductionRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM production_records WHERE id = ?', [id]);
+    return this.deleteFrom(PRODUCTION.table, id);
   }
 
-  async getSalesRecords(): Promise<SqlInput[]> {
-    const rows = await this.query('SELECT * FROM sales_records ORDER BY exitDate DESC');
-    return rows.map(salesFromRow);
+  getSalesRecords(): Promise<SqlInput[]> {
+    return this.listOf(SALES);
   }
 
-  async getSalesRecord(id: string): Promise<SqlInput | null> {
-    const row = await this.queryOne('SELECT * FROM sales_records WHERE id = ?', [id]);
-    return row ? salesFromRow(row) : null;
+  getSalesRecord(id: string): Promise<SqlInput | null> {
+    return this.oneOf(SALES, id);
   }
 
   saveSalesRecord(r: SqlInput): Promise<RunResult> {
@@ -893,6 +962,6 @@ export class DesktopSQLiteService {
   }
 
   deleteSalesRecord(id: string): Promise<RunResult> {
-    return this.run('DELETE FROM sales_records WHERE id = ?', [id]);
+    return this.deleteFrom(SALES.table, id);
   }
 }

@@ -206,58 +206,6 @@ function salesFromRow(row: SqlRow): SqlInput {
   };
 }
 
-/**
- * A record table read whole, newest first, and mapped to the shape the page
- * reads. Table and column names are fixed here, never taken from input.
- */
-interface RecordKind<T extends SqlInput> {
-  table: string;
-  orderBy: string;
-  fromRow: (row: SqlRow) => T;
-}
-
-/** A record table whose rows are updated by saving the merged record again. */
-interface EditableKind<T extends SqlInput> extends RecordKind<T> {
-  /** Thrown by an update of an id the table does not hold. */
-  notFound: string;
-}
-
-const asRow = (row: SqlRow): SqlRow => row;
-
-const COOLING: EditableKind<SqlRow> = {
-  table: 'cooling_records',
-  orderBy: 'start_time',
-  fromRow: asRow,
-  notFound: 'Cooling record not found',
-};
-const COOKING: EditableKind<SqlInput> = {
-  table: 'cooking_records',
-  orderBy: 'timestamp',
-  fromRow: cookingFromRow,
-  notFound: 'Cooking record not found',
-};
-const CALIBRATIONS: EditableKind<SqlInput> = {
-  table: 'thermometer_calibrations',
-  orderBy: 'timestamp',
-  fromRow: calibrationFromRow,
-  notFound: 'Thermometer calibration not found',
-};
-const HAZARDS: RecordKind<SqlRow> = {
-  table: 'hazard_records',
-  orderBy: 'recorded_at',
-  fromRow: asRow,
-};
-const PRODUCTION: RecordKind<SqlInput> = {
-  table: 'production_records',
-  orderBy: 'productionDate',
-  fromRow: productionFromRow,
-};
-const SALES: RecordKind<SqlInput> = {
-  table: 'sales_records',
-  orderBy: 'exitDate',
-  fromRow: salesFromRow,
-};
-
 export class DesktopSQLiteService {
   /** Connection string answered by the host's load command. */
   private db: string | null = null;
@@ -320,35 +268,6 @@ export class DesktopSQLiteService {
   private async queryOne(sql: string, params: readonly unknown[]): Promise<SqlRow | null> {
     const rows = await this.query(sql, params);
     return rows[0] ?? null;
-  }
-
-  // ---- Record tables read whole ------------------------------------------
-
-  private async listOf<T extends SqlInput>(kind: RecordKind<T>): Promise<T[]> {
-    const rows = await this.query(`SELECT * FROM ${kind.table} ORDER BY ${kind.orderBy} DESC`);
-    return rows.map(kind.fromRow);
-  }
-
-  private async oneOf<T extends SqlInput>(kind: RecordKind<T>, id: string): Promise<T | null> {
-    const row = await this.queryOne(`SELECT * FROM ${kind.table} WHERE id = ?`, [id]);
-    return row ? kind.fromRow(row) : null;
-  }
-
-  /** Read, merge the changes, save the whole record again under the same id. */
-  private async updateVia<T extends SqlInput>(
-    kind: EditableKind<T>,
-    id: string,
-    changes: SqlInput,
-    save: (record: SqlInput) => Promise<RunResult>,
-  ): Promise<RunResult> {
-    const record = await this.oneOf(kind, id);
-    if (!record) throw new Error(kind.notFound);
-    return save({ ...record, ...changes, id });
-  }
-
-  /** `table` is always one of this file's own table names. */
-  private deleteFrom(table: string, id: string): Promise<RunResult> {
-    return this.run(`DELETE FROM ${table} WHERE id = ?`, [id]);
   }
 
   // ---- Schema ---------------------------------------------------------------
@@ -534,7 +453,7 @@ export class DesktopSQLiteService {
   }
 
   deleteTemperatureRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom('temperature_records', id);
+    return this.run('DELETE FROM temperature_records WHERE id = ?', [id]);
   }
 
   getOilRecords(): Promise<SqlRow[]> {
@@ -572,7 +491,7 @@ export class DesktopSQLiteService {
   }
 
   deleteOilRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom('oil_records', id);
+    return this.run('DELETE FROM oil_records WHERE id = ?', [id]);
   }
 
   getCleaningRecords(): Promise<SqlRow[]> {
@@ -599,17 +518,17 @@ export class DesktopSQLiteService {
   }
 
   deleteCleaningRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom('cleaning_records', id);
+    return this.run('DELETE FROM cleaning_records WHERE id = ?', [id]);
   }
 
   // ---- Cooling ---------------------------------------------------------------
 
   getCoolingRecords(): Promise<SqlRow[]> {
-    return this.listOf(COOLING);
+    return this.query('SELECT * FROM cooling_records ORDER BY start_time DESC');
   }
 
   getCoolingRecord(id: string): Promise<SqlRow | null> {
-    return this.oneOf(COOLING, id);
+    return this.queryOne('SELECT * FROM cooling_records WHERE id = ?', [id]);
   }
 
   saveCoolingRecord(r: SqlInput): Promise<RunResult> {
@@ -643,22 +562,26 @@ export class DesktopSQLiteService {
     ]);
   }
 
-  updateCoolingRecord(id: string, changes: SqlInput): Promise<RunResult> {
-    return this.updateVia(COOLING, id, changes, (record) => this.saveCoolingRecord(record));
+  async updateCoolingRecord(id: string, changes: SqlInput): Promise<RunResult> {
+    const row = await this.getCoolingRecord(id);
+    if (!row) throw new Error('Cooling record not found');
+    return this.saveCoolingRecord({ ...row, ...changes, id });
   }
 
   deleteCoolingRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom(COOLING.table, id);
+    return this.run('DELETE FROM cooling_records WHERE id = ?', [id]);
   }
 
   // ---- Cooking and calibration (page records) ----------------------------
 
-  getCookingRecords(): Promise<SqlInput[]> {
-    return this.listOf(COOKING);
+  async getCookingRecords(): Promise<SqlInput[]> {
+    const rows = await this.query('SELECT * FROM cooking_records ORDER BY timestamp DESC');
+    return rows.map(cookingFromRow);
   }
 
-  getCookingRecord(id: string): Promise<SqlInput | null> {
-    return this.oneOf(COOKING, id);
+  async getCookingRecord(id: string): Promise<SqlInput | null> {
+    const row = await this.queryOne('SELECT * FROM cooking_records WHERE id = ?', [id]);
+    return row ? cookingFromRow(row) : null;
   }
 
   saveCookingRecord(r: SqlInput): Promise<RunResult> {
@@ -696,20 +619,24 @@ export class DesktopSQLiteService {
     ]);
   }
 
-  updateCookingRecord(id: string, changes: SqlInput): Promise<RunResult> {
-    return this.updateVia(COOKING, id, changes, (record) => this.saveCookingRecord(record));
+  async updateCookingRecord(id: string, changes: SqlInput): Promise<RunResult> {
+    const record = await this.getCookingRecord(id);
+    if (!record) throw new Error('Cooking record not found');
+    return this.saveCookingRecord({ ...record, ...changes, id });
   }
 
   deleteCookingRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom(COOKING.table, id);
+    return this.run('DELETE FROM cooking_records WHERE id = ?', [id]);
   }
 
-  getThermometerCalibrations(): Promise<SqlInput[]> {
-    return this.listOf(CALIBRATIONS);
+  async getThermometerCalibrations(): Promise<SqlInput[]> {
+    const rows = await this.query('SELECT * FROM thermometer_calibrations ORDER BY timestamp DESC');
+    return rows.map(calibrationFromRow);
   }
 
-  getThermometerCalibration(id: string): Promise<SqlInput | null> {
-    return this.oneOf(CALIBRATIONS, id);
+  async getThermometerCalibration(id: string): Promise<SqlInput | null> {
+    const row = await this.queryOne('SELECT * FROM thermometer_calibrations WHERE id = ?', [id]);
+    return row ? calibrationFromRow(row) : null;
   }
 
   saveThermometerCalibration(r: SqlInput): Promise<RunResult> {
@@ -747,24 +674,24 @@ export class DesktopSQLiteService {
     ]);
   }
 
-  updateThermometerCalibration(id: string, changes: SqlInput): Promise<RunResult> {
-    return this.updateVia(CALIBRATIONS, id, changes, (record) =>
-      this.saveThermometerCalibration(record),
-    );
+  async updateThermometerCalibration(id: string, changes: SqlInput): Promise<RunResult> {
+    const record = await this.getThermometerCalibration(id);
+    if (!record) throw new Error('Thermometer calibration not found');
+    return this.saveThermometerCalibration({ ...record, ...changes, id });
   }
 
   deleteThermometerCalibration(id: string): Promise<RunResult> {
-    return this.deleteFrom(CALIBRATIONS.table, id);
+    return this.run('DELETE FROM thermometer_calibrations WHERE id = ?', [id]);
   }
 
   // ---- Hazards -------------------------------------------------------------
 
   getHazardRecords(): Promise<SqlRow[]> {
-    return this.listOf(HAZARDS);
+    return this.query('SELECT * FROM hazard_records ORDER BY recorded_at DESC');
   }
 
   getHazardRecord(id: string): Promise<SqlRow | null> {
-    return this.oneOf(HAZARDS, id);
+    return this.queryOne('SELECT * FROM hazard_records WHERE id = ?', [id]);
   }
 
   saveHazardRecord(r: SqlInput): Promise<RunResult> {
@@ -795,7 +722,7 @@ export class DesktopSQLiteService {
   }
 
   deleteHazardRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom(HAZARDS.table, id);
+    return this.run('DELETE FROM hazard_records WHERE id = ?', [id]);
   }
 
   // ---- Receptions and their product lines ----------------------------------
@@ -881,17 +808,19 @@ export class DesktopSQLiteService {
 
   async deleteReception(id: string): Promise<void> {
     await this.run('DELETE FROM reception_products WHERE reception_id = ?', [id]);
-    await this.deleteFrom('receptions', id);
+    await this.run('DELETE FROM receptions WHERE id = ?', [id]);
   }
 
   // ---- Production and exits ----------------------------------------------
 
-  getProductionRecords(): Promise<SqlInput[]> {
-    return this.listOf(PRODUCTION);
+  async getProductionRecords(): Promise<SqlInput[]> {
+    const rows = await this.query('SELECT * FROM production_records ORDER BY productionDate DESC');
+    return rows.map(productionFromRow);
   }
 
-  getProductionRecord(id: string): Promise<SqlInput | null> {
-    return this.oneOf(PRODUCTION, id);
+  async getProductionRecord(id: string): Promise<SqlInput | null> {
+    const row = await this.queryOne('SELECT * FROM production_records WHERE id = ?', [id]);
+    return row ? productionFromRow(row) : null;
   }
 
   saveProductionRecord(r: SqlInput): Promise<RunResult> {
@@ -921,15 +850,17 @@ export class DesktopSQLiteService {
   }
 
   deleteProductionRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom(PRODUCTION.table, id);
+    return this.run('DELETE FROM production_records WHERE id = ?', [id]);
   }
 
-  getSalesRecords(): Promise<SqlInput[]> {
-    return this.listOf(SALES);
+  async getSalesRecords(): Promise<SqlInput[]> {
+    const rows = await this.query('SELECT * FROM sales_records ORDER BY exitDate DESC');
+    return rows.map(salesFromRow);
   }
 
-  getSalesRecord(id: string): Promise<SqlInput | null> {
-    return this.oneOf(SALES, id);
+  async getSalesRecord(id: string): Promise<SqlInput | null> {
+    const row = await this.queryOne('SELECT * FROM sales_records WHERE id = ?', [id]);
+    return row ? salesFromRow(row) : null;
   }
 
   saveSalesRecord(r: SqlInput): Promise<RunResult> {
@@ -962,6 +893,6 @@ export class DesktopSQLiteService {
   }
 
   deleteSalesRecord(id: string): Promise<RunResult> {
-    return this.deleteFrom(SALES.table, id);
+    return this.run('DELETE FROM sales_records WHERE id = ?', [id]);
   }
 }

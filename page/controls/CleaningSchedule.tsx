@@ -4,7 +4,7 @@ import { haccpStorage } from '@/storage';
 import type { CleaningRecord, CleaningTask } from '@/storage/types';
 import { formatDateTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
-import { Badge, FormField, Select, type SelectOption } from '@/shell/ui';
+import { Badge, SelectField, type SelectOption } from '@/shell/ui';
 import {
   activeTasks,
   buildCleaningRecord,
@@ -113,14 +113,14 @@ export function CleaningSchedule() {
         canSubmit={canSave}
       >
         <div className="grid gap-4 md:grid-cols-2">
-          <FormField id="cleaning-task" label="Tâche de nettoyage *">
-            <Select
-              id="cleaning-task"
-              value={form.taskId}
-              onValueChange={setField('taskId')}
-              options={taskOptions}
-              placeholder="Sélectionner une tâche"
-            />
+          <SelectField
+            id="cleaning-task"
+            label="Tâche de nettoyage *"
+            value={form.taskId}
+            onValueChange={setField('taskId')}
+            options={taskOptions}
+            placeholder="Sélectionner une tâche"
+          >
             {active.length === 0 && (
               <p className="text-sm text-amber-700">
                 <AdminHint
@@ -129,7 +129,7 @@ export function CleaningSchedule() {
                 />
               </p>
             )}
-          </FormField>
+          </SelectField>
           <OperatorField
             id="cleaning-operator"
             value={form.operator}

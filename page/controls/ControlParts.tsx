@@ -10,9 +10,8 @@ import {
   CardHeader,
   CardTitle,
   cn,
-  FormField,
-  Input,
-  Textarea,
+  TextareaField,
+  TextField,
 } from '@/shell/ui';
 
 interface HeaderTexts {
@@ -91,28 +90,27 @@ interface TextFieldProps {
 
 export function OperatorField({ id, value, onChange, className }: TextFieldProps) {
   return (
-    <FormField id={id} label="Opérateur *" className={className}>
-      <Input
-        id={id}
-        value={value}
-        placeholder="Nom de l'opérateur"
-        onChange={(e) => onChange(e.target.value)}
-      />
-    </FormField>
+    <TextField
+      id={id}
+      label="Opérateur *"
+      className={className}
+      value={value}
+      placeholder="Nom de l'opérateur"
+      onValueChange={onChange}
+    />
   );
 }
 
 export function ObservationsField({ id, value, onChange }: TextFieldProps) {
   return (
-    <FormField id={id} label="Observations (optionnel)">
-      <Textarea
-        id={id}
-        rows={2}
-        value={value}
-        placeholder="Observations particulières..."
-        onChange={(e) => onChange(e.target.value)}
-      />
-    </FormField>
+    <TextareaField
+      id={id}
+      label="Observations (optionnel)"
+      rows={2}
+      value={value}
+      placeholder="Observations particulières..."
+      onValueChange={onChange}
+    />
   );
 }
 

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { haccpStorage } from '@/storage';
 import type { CookingRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
-import { FormField, Input, Select } from '@/shell/ui';
+import { SelectField, TextField } from '@/shell/ui';
 import {
   ConformityBadge,
   DeleteButton,
@@ -104,58 +104,53 @@ export function CookingControl() {
         canSubmit={canSave}
       >
         <div className="grid gap-4 md:grid-cols-2">
-          <FormField id="cooking-product" label="Nom du Produit *">
-            <Input
-              id="cooking-product"
-              value={form.productName}
-              placeholder="Ex: Poulet rôti"
-              onChange={(e) => setField('productName')(e.target.value)}
-            />
-          </FormField>
-          <FormField id="cooking-type" label="Type de Contrôle *">
-            <Select
-              id="cooking-type"
-              value={form.cookingType}
-              onValueChange={setField('cookingType')}
-              options={COOKING_TYPE_OPTIONS}
-              placeholder="Sélectionner le type"
-            />
-          </FormField>
-          <FormField id="cooking-core" label="Température à Cœur (°C) *">
-            <Input
-              id="cooking-core"
-              type="number"
-              step="0.1"
-              inputMode="decimal"
-              value={form.coreTemp}
-              placeholder="Ex: 75"
-              onChange={(e) => setField('coreTemp')(e.target.value)}
-            />
-          </FormField>
-          <FormField id="cooking-target" label="Température Cible (°C) *">
-            <Input
-              id="cooking-target"
-              type="number"
-              step="0.1"
-              inputMode="decimal"
-              value={form.targetTemp}
-              placeholder="Ex: 63"
-              onChange={(e) => setField('targetTemp')(e.target.value)}
-            />
-          </FormField>
+          <TextField
+            id="cooking-product"
+            label="Nom du Produit *"
+            value={form.productName}
+            placeholder="Ex: Poulet rôti"
+            onValueChange={setField('productName')}
+          />
+          <SelectField
+            id="cooking-type"
+            label="Type de Contrôle *"
+            value={form.cookingType}
+            onValueChange={setField('cookingType')}
+            options={COOKING_TYPE_OPTIONS}
+            placeholder="Sélectionner le type"
+          />
+          <TextField
+            id="cooking-core"
+            label="Température à Cœur (°C) *"
+            type="number"
+            step="0.1"
+            inputMode="decimal"
+            value={form.coreTemp}
+            placeholder="Ex: 75"
+            onValueChange={setField('coreTemp')}
+          />
+          <TextField
+            id="cooking-target"
+            label="Température Cible (°C) *"
+            type="number"
+            step="0.1"
+            inputMode="decimal"
+            value={form.targetTemp}
+            placeholder="Ex: 63"
+            onValueChange={setField('targetTemp')}
+          />
           <OperatorField
             id="cooking-operator"
             value={form.operator}
             onChange={setField('operator')}
           />
-          <FormField id="cooking-equipment" label="Équipement (optionnel)">
-            <Input
-              id="cooking-equipment"
-              value={form.equipment}
-              placeholder="Ex: Four 1"
-              onChange={(e) => setField('equipment')(e.target.value)}
-            />
-          </FormField>
+          <TextField
+            id="cooking-equipment"
+            label="Équipement (optionnel)"
+            value={form.equipment}
+            placeholder="Ex: Four 1"
+            onValueChange={setField('equipment')}
+          />
         </div>
         <ObservationsField
           id="cooking-observations"

@@ -3,7 +3,7 @@ import { haccpStorage } from '@/storage';
 import type { CoolingRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
-import { Badge, Button, Dialog, FormField, Input, Select, Switch } from '@/shell/ui';
+import { Badge, Button, Dialog, SelectField, Switch, TextField } from '@/shell/ui';
 import {
   DeleteButton,
   DetailGrid,
@@ -377,48 +377,44 @@ export function CoolingControl() {
         canSubmit={!busy && canStartCooling(form)}
       >
         <div className="grid gap-4 md:grid-cols-2">
-          <FormField id="cooling-product" label="Nom du Produit *">
-            <Input
-              id="cooling-product"
-              value={form.productName}
-              placeholder="Ex: Sauce bolognaise"
-              onChange={(e) => setField('productName')(e.target.value)}
-            />
-          </FormField>
-          <FormField id="cooling-type" label="Type de Refroidissement *">
-            <Select
-              id="cooling-type"
-              value={form.coolingType}
-              onValueChange={setField('coolingType')}
-              options={TYPE_OPTIONS}
-              placeholder="Sélectionner le type"
-            />
-          </FormField>
-          <FormField id="cooling-start-temp" label="Température de Départ (°C) *">
-            <Input
-              id="cooling-start-temp"
-              type="number"
-              step="0.1"
-              inputMode="decimal"
-              value={form.startTemp}
-              placeholder={form.coolingType === 'hot-to-cold' ? 'Ex: 63' : 'Ex: 5'}
-              onChange={(e) => setField('startTemp')(e.target.value)}
-            />
-          </FormField>
+          <TextField
+            id="cooling-product"
+            label="Nom du Produit *"
+            value={form.productName}
+            placeholder="Ex: Sauce bolognaise"
+            onValueChange={setField('productName')}
+          />
+          <SelectField
+            id="cooling-type"
+            label="Type de Refroidissement *"
+            value={form.coolingType}
+            onValueChange={setField('coolingType')}
+            options={TYPE_OPTIONS}
+            placeholder="Sélectionner le type"
+          />
+          <TextField
+            id="cooling-start-temp"
+            label="Température de Départ (°C) *"
+            type="number"
+            step="0.1"
+            inputMode="decimal"
+            value={form.startTemp}
+            placeholder={form.coolingType === 'hot-to-cold' ? 'Ex: 63' : 'Ex: 5'}
+            onValueChange={setField('startTemp')}
+          />
           <OperatorField
             id="cooling-operator"
             value={form.operator}
             onChange={setField('operator')}
           />
         </div>
-        <FormField id="cooling-observations" label="Observations (optionnel)">
-          <Input
-            id="cooling-observations"
-            value={form.observations}
-            placeholder="Observations particulières..."
-            onChange={(e) => setField('observations')(e.target.value)}
-          />
-        </FormField>
+        <TextField
+          id="cooling-observations"
+          label="Observations (optionnel)"
+          value={form.observations}
+          placeholder="Observations particulières..."
+          onValueChange={setField('observations')}
+        />
         <RulesNote title="ℹ️ Réglementation HACCP">
           <ul className="list-disc space-y-0.5 pl-5">
             <li>
@@ -484,18 +480,17 @@ export function CoolingControl() {
               void handleValidateEnd();
             }}
           >
-            <FormField id="cooling-end-temp" label="Température (°C) *">
-              <Input
-                id="cooling-end-temp"
-                type="number"
-                step="0.1"
-                inputMode="decimal"
-                autoFocus
-                value={ending.text}
-                placeholder={endTemperaturePrefill(ending.record.coolingType)}
-                onChange={(e) => setEnding({ ...ending, text: e.target.value })}
-              />
-            </FormField>
+            <TextField
+              id="cooling-end-temp"
+              label="Température (°C) *"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              autoFocus
+              value={ending.text}
+              placeholder={endTemperaturePrefill(ending.record.coolingType)}
+              onValueChange={(text) => setEnding({ ...ending, text })}
+            />
           </form>
         )}
       </Dialog>

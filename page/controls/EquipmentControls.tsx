@@ -3,7 +3,7 @@ import { haccpStorage } from '@/storage';
 import type { Equipment, TemperatureRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
-import { Badge, FormField, Input, Select, showMessage } from '@/shell/ui';
+import { Badge, SelectField, showMessage, TextField } from '@/shell/ui';
 import {
   ActiveItemCard,
   DeleteButton,
@@ -148,14 +148,14 @@ export function EquipmentControls() {
         canSubmit={!saving && canRecordReading(form, selectable.length)}
       >
         <div className="grid gap-4 md:grid-cols-3">
-          <FormField id="temperature-equipment" label="Équipement *">
-            <Select
-              id="temperature-equipment"
-              value={form.equipmentId}
-              onValueChange={setField('equipmentId')}
-              options={equipmentOptions}
-              placeholder="Sélectionner un équipement"
-            />
+          <SelectField
+            id="temperature-equipment"
+            label="Équipement *"
+            value={form.equipmentId}
+            onValueChange={setField('equipmentId')}
+            options={equipmentOptions}
+            placeholder="Sélectionner un équipement"
+          >
             {selectable.length === 0 && (
               <p className="text-sm text-slate-500">
                 Aucun équipement de température configuré. Allez dans{' '}
@@ -163,18 +163,17 @@ export function EquipmentControls() {
                 Congélation ou Chaud.
               </p>
             )}
-          </FormField>
-          <FormField id="temperature-value" label="Température (°C) *">
-            <Input
-              id="temperature-value"
-              type="number"
-              step="0.1"
-              inputMode="decimal"
-              value={form.temperature}
-              placeholder="Ex: 3.5"
-              onChange={(e) => setField('temperature')(e.target.value)}
-            />
-          </FormField>
+          </SelectField>
+          <TextField
+            id="temperature-value"
+            label="Température (°C) *"
+            type="number"
+            step="0.1"
+            inputMode="decimal"
+            value={form.temperature}
+            placeholder="Ex: 3.5"
+            onValueChange={setField('temperature')}
+          />
           <OperatorField
             id="temperature-operator"
             value={form.operator}

@@ -10,15 +10,14 @@ import {
   Card,
   CardContent,
   cn,
-  FormField,
-  Select,
+  SelectField,
   Table,
   TableBody,
   TableCell,
   TableHead,
   TableHeader,
   TableRow,
-  Textarea,
+  TextareaField,
 } from '@/shell/ui';
 import {
   DeleteButton,
@@ -172,43 +171,39 @@ export function HazardAnalysis() {
         canSubmit={canSave}
       >
         <div className="grid gap-4 md:grid-cols-2">
-          <FormField id="hazard-type" label="Type de danger *">
-            <Select
-              id="hazard-type"
-              value={form.hazardType}
-              onValueChange={setField('hazardType')}
-              options={TYPE_OPTIONS}
-              placeholder="Sélectionner le type de danger"
-            />
-          </FormField>
-          <FormField id="hazard-severity" label="Gravité *">
-            <Select
-              id="hazard-severity"
-              value={form.severity}
-              onValueChange={setField('severity')}
-              options={SEVERITY_OPTIONS}
-              placeholder="Évaluer la gravité"
-            />
-          </FormField>
+          <SelectField
+            id="hazard-type"
+            label="Type de danger *"
+            value={form.hazardType}
+            onValueChange={setField('hazardType')}
+            options={TYPE_OPTIONS}
+            placeholder="Sélectionner le type de danger"
+          />
+          <SelectField
+            id="hazard-severity"
+            label="Gravité *"
+            value={form.severity}
+            onValueChange={setField('severity')}
+            options={SEVERITY_OPTIONS}
+            placeholder="Évaluer la gravité"
+          />
         </div>
-        <FormField id="hazard-description" label="Description du danger *">
-          <Textarea
-            id="hazard-description"
-            rows={3}
-            value={form.description}
-            placeholder="Décrivez précisément le danger identifié..."
-            onChange={(e) => setField('description')(e.target.value)}
-          />
-        </FormField>
-        <FormField id="hazard-actions" label="Actions correctives mises en place">
-          <Textarea
-            id="hazard-actions"
-            rows={3}
-            value={form.correctiveActions}
-            placeholder="Décrivez les actions correctives appliquées..."
-            onChange={(e) => setField('correctiveActions')(e.target.value)}
-          />
-        </FormField>
+        <TextareaField
+          id="hazard-description"
+          label="Description du danger *"
+          rows={3}
+          value={form.description}
+          placeholder="Décrivez précisément le danger identifié..."
+          onValueChange={setField('description')}
+        />
+        <TextareaField
+          id="hazard-actions"
+          label="Actions correctives mises en place"
+          rows={3}
+          value={form.correctiveActions}
+          placeholder="Décrivez les actions correctives appliquées..."
+          onValueChange={setField('correctiveActions')}
+        />
         <OperatorField
           id="hazard-operator"
           value={form.operator}

@@ -3,7 +3,7 @@ import { haccpStorage } from '@/storage';
 import type { Fryer, OilRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
-import { Badge, Button, Checkbox, Dialog, FormField, Input, Label, Select } from '@/shell/ui';
+import { Badge, Button, Checkbox, Dialog, Label, SelectField, TextField } from '@/shell/ui';
 import {
   ActiveItemCard,
   DeleteButton,
@@ -245,61 +245,57 @@ export function OilControl() {
         canSubmit={!saving && canRecordOilCheck(form, activeFryers.length)}
       >
         <div className="grid gap-4 md:grid-cols-2">
-          <FormField id="oil-fryer" label="Friteuse *">
-            <Select
-              id="oil-fryer"
-              value={form.fryerId}
-              onValueChange={typeInto('fryerId')}
-              options={fryerOptions}
-              placeholder="Sélectionner une friteuse"
-            />
+          <SelectField
+            id="oil-fryer"
+            label="Friteuse *"
+            value={form.fryerId}
+            onValueChange={typeInto('fryerId')}
+            options={fryerOptions}
+            placeholder="Sélectionner une friteuse"
+          >
             {activeFryers.length === 0 && (
               <p className="text-sm text-slate-500">
                 Aucune friteuse configurée. Allez dans <strong>Admin → Friteuses</strong> pour
                 ajouter des friteuses.
               </p>
             )}
-          </FormField>
-          <FormField id="oil-method" label="Méthode de contrôle *">
-            <Select
-              id="oil-method"
-              value={form.method}
-              onValueChange={chooseMethod}
-              options={METHOD_OPTIONS}
-            />
-          </FormField>
+          </SelectField>
+          <SelectField
+            id="oil-method"
+            label="Méthode de contrôle *"
+            value={form.method}
+            onValueChange={chooseMethod}
+            options={METHOD_OPTIONS}
+          />
           {form.method === 'visual' ? (
-            <FormField id="oil-visual" label="État de l'huile (Visuel) *" className="md:col-span-2">
-              <Select
-                id="oil-visual"
-                value={form.visualStatus}
-                onValueChange={(value) =>
-                  setForm((current) => ({ ...current, visualStatus: value as VisualStatus }))
-                }
-                options={VISUAL_OPTIONS}
-              />
-            </FormField>
+            <SelectField
+              id="oil-visual"
+              label="État de l'huile (Visuel) *"
+              className="md:col-span-2"
+              value={form.visualStatus}
+              onValueChange={(value) =>
+                setForm((current) => ({ ...current, visualStatus: value as VisualStatus }))
+              }
+              options={VISUAL_OPTIONS}
+            />
           ) : (
-            <FormField
+            <TextField
               id="oil-tpm"
               label="Valeur TPM (Total Polar Materials) *"
               className="md:col-span-2"
+              type="number"
+              step="0.1"
+              inputMode="decimal"
+              value={form.tpm}
+              placeholder="Ex: 18.5"
+              onValueChange={typeInto('tpm')}
             >
-              <Input
-                id="oil-tpm"
-                type="number"
-                step="0.1"
-                inputMode="decimal"
-                value={form.tpm}
-                placeholder="Ex: 18.5"
-                onChange={(e) => typeInto('tpm')(e.target.value)}
-              />
               <p className="text-sm text-slate-500">
                 {oilThresholdText(form.method)}
                 <br />
                 <strong>Action corrective requise si TPM &gt; 24</strong>
               </p>
-            </FormField>
+            </TextField>
           )}
           <OperatorField
             id="oil-operator"

@@ -7,15 +7,14 @@ import { toast } from '@/shell/toast';
 import {
   Button,
   cn,
-  FormField,
-  Input,
-  Select,
+  SelectField,
   Table,
   TableBody,
   TableCell,
   TableHead,
   TableHeader,
   TableRow,
+  TextField,
 } from '@/shell/ui';
 import { downloadCalibrationCsv } from './calibrationExport';
 import {
@@ -148,46 +147,42 @@ export function ThermometerCalibration() {
         canSubmit={canSave}
       >
         <div className="grid gap-4 md:grid-cols-2">
-          <FormField id="calibration-name" label="Nom du Thermomètre *">
-            <Input
-              id="calibration-name"
-              value={form.thermometerName}
-              placeholder="Ex: Thermomètre 1"
-              onChange={(e) => setField('thermometerName')(e.target.value)}
-            />
-          </FormField>
-          <FormField id="calibration-type" label="Type de Test *">
-            <Select
-              id="calibration-type"
-              value={form.testType}
-              onValueChange={(value) => setForm((current) => withTestType(current, value))}
-              options={TEST_TYPE_OPTIONS}
-              placeholder="Sélectionner le type de test"
-            />
-          </FormField>
-          <FormField id="calibration-expected" label="Température Attendue (°C) *">
-            <Input
-              id="calibration-expected"
-              type="number"
-              step="0.1"
-              inputMode="decimal"
-              value={form.expectedTemp}
-              placeholder="Ex: 0"
-              disabled={!expectedEditable}
-              onChange={(e) => setField('expectedTemp')(e.target.value)}
-            />
-          </FormField>
-          <FormField id="calibration-measured" label="Température Mesurée (°C) *">
-            <Input
-              id="calibration-measured"
-              type="number"
-              step="0.1"
-              inputMode="decimal"
-              value={form.measuredTemp}
-              placeholder="Ex: 1.5"
-              onChange={(e) => setField('measuredTemp')(e.target.value)}
-            />
-          </FormField>
+          <TextField
+            id="calibration-name"
+            label="Nom du Thermomètre *"
+            value={form.thermometerName}
+            placeholder="Ex: Thermomètre 1"
+            onValueChange={setField('thermometerName')}
+          />
+          <SelectField
+            id="calibration-type"
+            label="Type de Test *"
+            value={form.testType}
+            onValueChange={(value) => setForm((current) => withTestType(current, value))}
+            options={TEST_TYPE_OPTIONS}
+            placeholder="Sélectionner le type de test"
+          />
+          <TextField
+            id="calibration-expected"
+            label="Température Attendue (°C) *"
+            type="number"
+            step="0.1"
+            inputMode="decimal"
+            value={form.expectedTemp}
+            placeholder="Ex: 0"
+            disabled={!expectedEditable}
+            onValueChange={setField('expectedTemp')}
+          />
+          <TextField
+            id="calibration-measured"
+            label="Température Mesurée (°C) *"
+            type="number"
+            step="0.1"
+            inputMode="decimal"
+            value={form.measuredTemp}
+            placeholder="Ex: 1.5"
+            onValueChange={setField('measuredTemp')}
+          />
           <OperatorField
             id="calibration-operator"
             value={form.operator}

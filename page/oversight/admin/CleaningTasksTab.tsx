@@ -1,5 +1,5 @@
 import { haccpStorage, type CleaningTask } from '@/storage';
-import { Badge, FormField, Input, Select } from '@/shell/ui';
+import { Badge, SelectField, TextField } from '@/shell/ui';
 import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
 import {
@@ -79,49 +79,44 @@ export function CleaningTasksTab({ items, setItems }: ReferenceTabProps<Cleaning
         title={kind.editing ? 'Modifier la tâche' : 'Nouvelle tâche'}
         description="Configurez les paramètres de la tâche de nettoyage"
       >
-        <FormField id="task-name" label="Nom">
-          <Input
-            id="task-name"
-            placeholder="Ex: Nettoyage plan de travail"
-            value={form.name}
-            onChange={(event) => setForm({ ...form, name: event.target.value })}
-          />
-        </FormField>
-        <FormField id="task-zone" label="Zone">
-          <Input
-            id="task-zone"
-            placeholder="Ex: Cuisine"
-            value={form.zone}
-            onChange={(event) => setForm({ ...form, zone: event.target.value })}
-          />
-        </FormField>
+        <TextField
+          id="task-name"
+          label="Nom"
+          placeholder="Ex: Nettoyage plan de travail"
+          value={form.name}
+          onValueChange={(name) => setForm({ ...form, name })}
+        />
+        <TextField
+          id="task-zone"
+          label="Zone"
+          placeholder="Ex: Cuisine"
+          value={form.zone}
+          onValueChange={(zone) => setForm({ ...form, zone })}
+        />
         <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
-          <FormField id="task-frequency" label="Fréquence">
-            <Select
-              id="task-frequency"
-              value={form.frequency}
-              onValueChange={(frequency) => setForm({ ...form, frequency })}
-              options={FREQUENCY_OPTIONS}
-            />
-          </FormField>
-          <FormField id="task-priority" label="Priorité">
-            <Select
-              id="task-priority"
-              value={form.priority}
-              onValueChange={(priority) => setForm({ ...form, priority })}
-              options={PRIORITY_OPTIONS}
-            />
-          </FormField>
-        </div>
-        <FormField id="task-emoji" label="Emoji">
-          <Input
-            id="task-emoji"
-            placeholder="🧽"
-            maxLength={2}
-            value={form.emoji ?? ''}
-            onChange={(event) => setForm({ ...form, emoji: event.target.value })}
+          <SelectField
+            id="task-frequency"
+            label="Fréquence"
+            value={form.frequency}
+            onValueChange={(frequency) => setForm({ ...form, frequency })}
+            options={FREQUENCY_OPTIONS}
           />
-        </FormField>
+          <SelectField
+            id="task-priority"
+            label="Priorité"
+            value={form.priority}
+            onValueChange={(priority) => setForm({ ...form, priority })}
+            options={PRIORITY_OPTIONS}
+          />
+        </div>
+        <TextField
+          id="task-emoji"
+          label="Emoji"
+          placeholder="🧽"
+          maxLength={2}
+          value={form.emoji ?? ''}
+          onValueChange={(emoji) => setForm({ ...form, emoji })}
+        />
       </ReferenceFormDialog>
     </>
   );

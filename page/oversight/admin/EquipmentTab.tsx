@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { haccpStorage, type Equipment } from '@/storage';
-import { FormField, Input, Select } from '@/shell/ui';
+import { SelectField, TextField } from '@/shell/ui';
 import {
   isAcceptedTemperatureText,
   readTemperature,
@@ -69,22 +69,20 @@ function TemperatureField({
   onValue,
 }: TemperatureFieldProps) {
   return (
-    <FormField id={id} label={label}>
-      <Input
-        id={id}
-        inputMode="decimal"
-        placeholder={placeholder}
-        value={text}
-        onChange={(event) => {
-          const next = event.target.value;
-          if (!isAcceptedTemperatureText(next)) return;
-          onText(next);
-          const value = readTemperature(next);
-          if (value !== null) onValue(value);
-        }}
-        onBlur={() => onText(temperatureTextOnBlur(text, lastValid))}
-      />
-    </FormField>
+    <TextField
+      id={id}
+      label={label}
+      inputMode="decimal"
+      placeholder={placeholder}
+      value={text}
+      onValueChange={(next) => {
+        if (!isAcceptedTemperatureText(next)) return;
+        onText(next);
+        const value = readTemperature(next);
+        if (value !== null) onValue(value);
+      }}
+      onBlur={() => onText(temperatureTextOnBlur(text, lastValid))}
+    />
   );
 }
 
@@ -131,30 +129,27 @@ export function EquipmentTab({ items, setItems }: ReferenceTabProps<Equipment>) 
         title={kind.editing ? "Modifier l'équipement" : 'Nouvel équipement'}
         description="Configurez les paramètres de l'équipement"
       >
-        <FormField id="equipment-name" label="Nom">
-          <Input
-            id="equipment-name"
-            placeholder="Ex: Chambre froide 1"
-            value={form.name}
-            onChange={(event) => setForm({ ...form, name: event.target.value })}
-          />
-        </FormField>
-        <FormField id="equipment-type" label="Type">
-          <Select
-            id="equipment-type"
-            value={form.type}
-            onValueChange={(type) => setForm({ ...form, type })}
-            options={TYPE_OPTIONS}
-          />
-        </FormField>
-        <FormField id="equipment-zone" label="Zone">
-          <Input
-            id="equipment-zone"
-            placeholder="Ex: Cuisine"
-            value={form.zone}
-            onChange={(event) => setForm({ ...form, zone: event.target.value })}
-          />
-        </FormField>
+        <TextField
+          id="equipment-name"
+          label="Nom"
+          placeholder="Ex: Chambre froide 1"
+          value={form.name}
+          onValueChange={(name) => setForm({ ...form, name })}
+        />
+        <SelectField
+          id="equipment-type"
+          label="Type"
+          value={form.type}
+          onValueChange={(type) => setForm({ ...form, type })}
+          options={TYPE_OPTIONS}
+        />
+        <TextField
+          id="equipment-zone"
+          label="Zone"
+          placeholder="Ex: Cuisine"
+          value={form.zone}
+          onValueChange={(zone) => setForm({ ...form, zone })}
+        />
         <div className="grid grid-cols-2 gap-3">
           <TemperatureField
             id="equipment-min"
@@ -175,15 +170,14 @@ export function EquipmentTab({ items, setItems }: ReferenceTabProps<Equipment>) 
             onValue={(maxTemp) => setForm((f) => ({ ...f, maxTemp }))}
           />
         </div>
-        <FormField id="equipment-emoji" label="Emoji">
-          <Input
-            id="equipment-emoji"
-            placeholder="🧊"
-            maxLength={2}
-            value={form.emoji ?? ''}
-            onChange={(event) => setForm({ ...form, emoji: event.target.value })}
-          />
-        </FormField>
+        <TextField
+          id="equipment-emoji"
+          label="Emoji"
+          placeholder="🧊"
+          maxLength={2}
+          value={form.emoji ?? ''}
+          onValueChange={(emoji) => setForm({ ...form, emoji })}
+        />
       </ReferenceFormDialog>
     </>
   );

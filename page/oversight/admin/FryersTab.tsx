@@ -1,5 +1,5 @@
 import { haccpStorage, type Fryer } from '@/storage';
-import { FormField, Input } from '@/shell/ui';
+import { TextField } from '@/shell/ui';
 import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
 import {
@@ -72,51 +72,46 @@ export function FryersTab({ items, setItems }: ReferenceTabProps<Fryer>) {
         title={kind.editing ? 'Modifier la friteuse' : 'Nouvelle friteuse'}
         description="Configurez les paramètres de la friteuse"
       >
-        <FormField id="fryer-name" label="Nom">
-          <Input
-            id="fryer-name"
-            placeholder="Ex: Friteuse 1"
-            value={form.name}
-            onChange={(event) => setForm({ ...form, name: event.target.value })}
-          />
-        </FormField>
-        <FormField id="fryer-zone" label="Zone">
-          <Input
-            id="fryer-zone"
-            placeholder="Ex: Cuisine"
-            value={form.zone}
-            onChange={(event) => setForm({ ...form, zone: event.target.value })}
-          />
-        </FormField>
-        <FormField id="fryer-capacity" label="Capacité d'huile (L)">
-          <Input
-            id="fryer-capacity"
-            type="number"
-            step="any"
-            placeholder="15"
-            value={shown(form.oilCapacity)}
-            onChange={(event) => setForm({ ...form, oilCapacity: readNumber(event.target.value) })}
-          />
-        </FormField>
-        <FormField id="fryer-max-temp" label="Température max (°C)">
-          <Input
-            id="fryer-max-temp"
-            type="number"
-            step="any"
-            placeholder="185"
-            value={shown(form.maxOilTemp)}
-            onChange={(event) => setForm({ ...form, maxOilTemp: readNumber(event.target.value) })}
-          />
-        </FormField>
-        <FormField id="fryer-emoji" label="Emoji">
-          <Input
-            id="fryer-emoji"
-            placeholder="🍟"
-            maxLength={2}
-            value={form.emoji ?? ''}
-            onChange={(event) => setForm({ ...form, emoji: event.target.value })}
-          />
-        </FormField>
+        <TextField
+          id="fryer-name"
+          label="Nom"
+          placeholder="Ex: Friteuse 1"
+          value={form.name}
+          onValueChange={(name) => setForm({ ...form, name })}
+        />
+        <TextField
+          id="fryer-zone"
+          label="Zone"
+          placeholder="Ex: Cuisine"
+          value={form.zone}
+          onValueChange={(zone) => setForm({ ...form, zone })}
+        />
+        <TextField
+          id="fryer-capacity"
+          label="Capacité d'huile (L)"
+          type="number"
+          step="any"
+          placeholder="15"
+          value={shown(form.oilCapacity)}
+          onValueChange={(value) => setForm({ ...form, oilCapacity: readNumber(value) })}
+        />
+        <TextField
+          id="fryer-max-temp"
+          label="Température max (°C)"
+          type="number"
+          step="any"
+          placeholder="185"
+          value={shown(form.maxOilTemp)}
+          onValueChange={(value) => setForm({ ...form, maxOilTemp: readNumber(value) })}
+        />
+        <TextField
+          id="fryer-emoji"
+          label="Emoji"
+          placeholder="🍟"
+          maxLength={2}
+          value={form.emoji ?? ''}
+          onValueChange={(emoji) => setForm({ ...form, emoji })}
+        />
       </ReferenceFormDialog>
     </>
   );

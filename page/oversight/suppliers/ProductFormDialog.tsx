@@ -1,4 +1,4 @@
-import { Badge, Button, Checkbox, Dialog, FormField, Input, Label, Select } from '@/shell/ui';
+import { Badge, Button, Checkbox, Dialog, Label, SelectField, TextField } from '@/shell/ui';
 import {
   ALLERGENS,
   CONTAINER_TYPES,
@@ -68,53 +68,48 @@ export function ProductFormDialog({
           onSave();
         }}
       >
-        <FormField id="product-name" label="Nom du produit *">
-          <Input
-            id="product-name"
-            placeholder="Ex: Poulet frais"
-            value={form.name}
-            onChange={(event) => onChange({ ...form, name: event.target.value })}
-          />
-        </FormField>
+        <TextField
+          id="product-name"
+          label="Nom du produit *"
+          placeholder="Ex: Poulet frais"
+          value={form.name}
+          onValueChange={(name) => onChange({ ...form, name })}
+        />
         <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
-          <FormField id="product-category" label="Catégorie">
-            <Select
-              id="product-category"
-              placeholder="Sélectionner..."
-              options={PRODUCT_CATEGORIES}
-              value={form.category}
-              onValueChange={(category) => onChange({ ...form, category })}
-            />
-          </FormField>
-          <FormField id="product-container" label="Type de contenant">
-            <Select
-              id="product-container"
-              placeholder="Sélectionner..."
-              options={CONTAINER_TYPES}
-              value={form.containerType}
-              onValueChange={(containerType) => onChange({ ...form, containerType })}
-            />
-          </FormField>
-          <FormField id="product-unit" label="Unité de mesure">
-            <Select
-              id="product-unit"
-              placeholder="Sélectionner..."
-              options={MEASUREMENT_UNITS}
-              value={form.measurementUnit}
-              onValueChange={(measurementUnit) => onChange({ ...form, measurementUnit })}
-            />
-          </FormField>
-          <FormField id="product-quantity" label="Quantité par contenant">
-            <Input
-              id="product-quantity"
-              type="number"
-              min={0}
-              step={0.01}
-              placeholder="Ex: 10"
-              value={form.quantityText}
-              onChange={(event) => onChange({ ...form, quantityText: event.target.value })}
-            />
-          </FormField>
+          <SelectField
+            id="product-category"
+            label="Catégorie"
+            placeholder="Sélectionner..."
+            options={PRODUCT_CATEGORIES}
+            value={form.category}
+            onValueChange={(category) => onChange({ ...form, category })}
+          />
+          <SelectField
+            id="product-container"
+            label="Type de contenant"
+            placeholder="Sélectionner..."
+            options={CONTAINER_TYPES}
+            value={form.containerType}
+            onValueChange={(containerType) => onChange({ ...form, containerType })}
+          />
+          <SelectField
+            id="product-unit"
+            label="Unité de mesure"
+            placeholder="Sélectionner..."
+            options={MEASUREMENT_UNITS}
+            value={form.measurementUnit}
+            onValueChange={(measurementUnit) => onChange({ ...form, measurementUnit })}
+          />
+          <TextField
+            id="product-quantity"
+            label="Quantité par contenant"
+            type="number"
+            min={0}
+            step={0.01}
+            placeholder="Ex: 10"
+            value={form.quantityText}
+            onValueChange={(quantityText) => onChange({ ...form, quantityText })}
+          />
         </div>
         <fieldset className="flex flex-col gap-2">
           <legend className="mb-2 text-sm font-medium text-slate-700">Allergènes présents</legend>

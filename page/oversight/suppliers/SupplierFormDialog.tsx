@@ -1,4 +1,4 @@
-import { Button, Dialog, FormField, Input, Label, Switch } from '@/shell/ui';
+import { Button, Dialog, Label, Switch, TextField } from '@/shell/ui';
 import type { Supplier, SupplierContact } from '@/storage';
 
 /** The supplier as the form edits it; `products` is kept exactly as stored, even as text. */
@@ -66,50 +66,45 @@ export function SupplierFormDialog({
           onSave();
         }}
       >
-        <FormField id="supplier-name" label="Nom *">
-          <Input
-            id="supplier-name"
-            placeholder="Ex: Fournisseur ABC"
-            value={form.name}
-            onChange={(event) => onChange({ ...form, name: event.target.value })}
-          />
-        </FormField>
-        <FormField id="supplier-category" label="Catégorie">
-          <Input
-            id="supplier-category"
-            placeholder="Ex: Viandes, Légumes, Produits laitiers"
-            value={form.category}
-            onChange={(event) => onChange({ ...form, category: event.target.value })}
-          />
-        </FormField>
+        <TextField
+          id="supplier-name"
+          label="Nom *"
+          placeholder="Ex: Fournisseur ABC"
+          value={form.name}
+          onValueChange={(name) => onChange({ ...form, name })}
+        />
+        <TextField
+          id="supplier-category"
+          label="Catégorie"
+          placeholder="Ex: Viandes, Légumes, Produits laitiers"
+          value={form.category}
+          onValueChange={(category) => onChange({ ...form, category })}
+        />
         <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
-          <FormField id="supplier-phone" label="Téléphone">
-            <Input
-              id="supplier-phone"
-              type="tel"
-              placeholder="Ex: 01 23 45 67 89"
-              value={form.contact.phone}
-              onChange={(event) => setContact({ phone: event.target.value })}
-            />
-          </FormField>
-          <FormField id="supplier-email" label="Email">
-            <Input
-              id="supplier-email"
-              type="email"
-              placeholder="contact@fournisseur.fr"
-              value={form.contact.email}
-              onChange={(event) => setContact({ email: event.target.value })}
-            />
-          </FormField>
-        </div>
-        <FormField id="supplier-address" label="Adresse">
-          <Input
-            id="supplier-address"
-            placeholder="Ex: 123 Rue Example, 75001 Paris"
-            value={form.contact.address}
-            onChange={(event) => setContact({ address: event.target.value })}
+          <TextField
+            id="supplier-phone"
+            label="Téléphone"
+            type="tel"
+            placeholder="Ex: 01 23 45 67 89"
+            value={form.contact.phone}
+            onValueChange={(phone) => setContact({ phone })}
           />
-        </FormField>
+          <TextField
+            id="supplier-email"
+            label="Email"
+            type="email"
+            placeholder="contact@fournisseur.fr"
+            value={form.contact.email}
+            onValueChange={(email) => setContact({ email })}
+          />
+        </div>
+        <TextField
+          id="supplier-address"
+          label="Adresse"
+          placeholder="Ex: 123 Rue Example, 75001 Paris"
+          value={form.contact.address}
+          onValueChange={(address) => setContact({ address })}
+        />
         <div className="flex items-center gap-3">
           <Switch
             id="supplier-active"

@@ -5,6 +5,7 @@ import type {
   TextareaHTMLAttributes,
 } from 'react';
 import { cn } from './cn';
+import { Select, type SelectProps } from './select';
 
 const fieldClasses =
   'w-full rounded-md border border-slate-300 bg-white px-3 text-base text-slate-900 placeholder:text-slate-400 focus-visible:border-blue-500 focus-visible:ring-2 focus-visible:ring-blue-200 focus-visible:outline-none disabled:cursor-not-allowed disabled:opacity-50 sm:text-sm';
@@ -42,5 +43,85 @@ export function FormField({
       <Label htmlFor={id}>{label}</Label>
       {children}
     </div>
+  );
+}
+
+/**
+ * What the labelled fields share: `className` styles the label-and-field
+ * block, `children` (hints) come under the field.
+ */
+interface LabelledFieldProps {
+  id: string;
+  label: ReactNode;
+  value: string;
+  onValueChange: (value: string) => void;
+  className?: string;
+  children?: ReactNode;
+}
+
+/** A number field may show its number as it is. */
+type TextFieldProps = Omit<LabelledFieldProps, 'value'> & { value: string | number } & Omit<
+    InputHTMLAttributes<HTMLInputElement>,
+    keyof LabelledFieldProps | 'onChange'
+  >;
+
+/** `FormField` around an `Input` that reports its text. */
+export function TextField({
+  id,
+  label,
+  value,
+  onValueChange,
+  className,
+  children,
+  ...inputProps
+}: TextFieldProps) {
+  return (
+    <FormField id={id} label={label} className={className}>
+      <Input
+        id={id}
+        value={value}
+        onChange={(event) => onValueChange(event.target.value)}
+        {...inputProps}
+      />
+      {children}
+    </FormField>
+  );
+}
+
+type TextareaFieldProps = LabelledFieldProps &
+  Omit<TextareaHTMLAttributes<HTMLTextAreaElement>, keyof LabelledFieldProps | 'onChange'>;
+
+/** `FormField` around a `Textarea` that reports its text. */
+export function TextareaField({
+  id,
+  label,
+  value,
+  onValueChange,
+  className,
+  children,
+  ...textareaProps
+}: TextareaFieldProps) {
+  return (
+    <FormField id={id} label={label} className={className}>
+      <Textarea
+        id={id}
+        value={value}
+        onChange={(event) => onValueChange(event.target.value)}
+        {...textareaProps}
+      />
+      {children}
+    </FormField>
+  );
+}
+
+type SelectFieldProps = LabelledFieldProps & Omit<SelectProps, keyof LabelledFieldProps>;
+
+/** `FormField` around a `Select`. */
+export function SelectField({ id, label, className, children, ...selectProps }: SelectFieldProps) {
+  return (
+    <FormField id={id} label={label} className={className}>
+      <Select id={id} {...selectProps} />
+      {children}
+    </FormField>
   );
 }

@@ -5,7 +5,7 @@ export { Card, CardContent, CardDescription, CardHeader, CardTitle } from './car
 export { Checkbox, type CheckboxProps } from './checkbox';
 export { confirmAction, showMessage } from './confirm';
 export { Dialog, type DialogProps, type DialogSize } from './dialog';
-export { FormField, Input, Label, Textarea } from './field';
+export { FormField, Input, Label, SelectField, Textarea, TextareaField, TextField } from './field';
 export { SectionPlaceholder, type SectionPlaceholderProps } from './section-placeholder';
 export { Select, type SelectOption, type SelectProps } from './select';
 export { Switch, type SwitchProps } from './switch';

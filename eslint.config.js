@@ -16,4 +16,54 @@ export default tseslint.config(
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
     },
   },
+  // Floors: storage <- shell <- views. The shell and the storage never import a view.
+  {
+    files: ['page/shell/**/*.{ts,tsx}', 'page/storage/**/*.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: [
+                '@/controls/*',
+                '@/goods/*',
+                '@/oversight/*',
+                '@/sectionRegistry',
+                '../controls/*',
+                '../goods/*',
+                '../oversight/*',
+                '../sectionRegistry',
+              ],
+              message:
+                'The shell and the storage never import a view: register views in page/sectionRegistry.tsx.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    files: ['page/storage/**/*.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: [
+                '@/shell/*',
+                '../shell/*',
+                '@/controls/*',
+                '@/goods/*',
+                '@/oversight/*',
+                '@/sectionRegistry',
+              ],
+              message: 'The storage is the lowest floor: it imports no shell or view module.',
+            },
+          ],
+        },
+      ],
+    },
+  },
 );

@@ -3,12 +3,13 @@ import { createRoot } from 'react-dom/client';
 import './styles.css';
 import '@/storage/haccpStorage';
 import { App } from './shell/App';
+import { SECTIONS } from './sectionRegistry';
 
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App />
+      <App sections={SECTIONS} />
     </StrictMode>,
   );
 }

@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { haccpStorage } from '@/storage';
 import { AppShell } from './AppShell';
+import type { SectionDefinition } from './sections';
 import { ErrorScreen } from './ErrorScreen';
 import { StartupScreen } from './StartupScreen';
 import { Toaster } from './Toaster';
@@ -14,7 +15,7 @@ function failureMessage(error: unknown): string {
 }
 
 /** The page's frame: start-up screen until the storage is ready, then the application. */
-export function App() {
+export function App({ sections }: { sections: readonly SectionDefinition[] }) {
   const [state, setState] = useState<FrameState>({ phase: 'starting' });
 
   useEffect(() => {
@@ -36,7 +37,7 @@ export function App() {
   return (
     <div className="flex min-h-screen flex-col">
       <div className="flex-1">
-        <AppShell />
+        <AppShell sections={sections} />
       </div>
       <footer className="py-4 text-center text-xs text-slate-400">v.3.0.3</footer>
       <Toaster />

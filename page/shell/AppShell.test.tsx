@@ -6,33 +6,26 @@ import type { SectionDefinition, SectionViewProps } from './sections';
 import { AppShell } from './AppShell';
 import { UNSAVED_RECEPTION_MESSAGE } from './navigation';
 
-vi.mock('./sections', () => {
-  const Home = ({ setActiveTab }: SectionViewProps) => (
-    <div>
-      Accueil
-      <button onClick={() => setActiveTab('nowhere')}>Vers inconnu</button>
-    </div>
-  );
-  const Reception = ({ notifyDirty }: SectionViewProps) => (
-    <div>
-      Formulaire de réception
-      <button onClick={() => notifyDirty(true)}>Saisir</button>
-    </div>
-  );
-  const Broken = (): never => {
-    throw new Error('vue cassée');
-  };
-  const sections: SectionDefinition[] = [
-    { id: 'dashboard', label: '🏠 Tableau de bord', icon: House, view: Home },
-    { id: 'reception', label: '📦 Réception', icon: Package, view: Reception },
-    { id: 'traceability', label: '🔍 Traçabilité', icon: Search, view: Broken },
-  ];
-  return {
-    SECTIONS: sections,
-    DEFAULT_SECTION: 'dashboard',
-    resolveSection: (id: string) => sections.find((s) => s.id === id) ?? sections[0],
-  };
-});
+const Home = ({ setActiveTab }: SectionViewProps) => (
+  <div>
+    Accueil
+    <button onClick={() => setActiveTab('nowhere')}>Vers inconnu</button>
+  </div>
+);
+const Reception = ({ notifyDirty }: SectionViewProps) => (
+  <div>
+    Formulaire de réception
+    <button onClick={() => notifyDirty(true)}>Saisir</button>
+  </div>
+);
+const Broken = (): never => {
+  throw new Error('vue cassée');
+};
+const sections: SectionDefinition[] = [
+  { id: 'dashboard', label: '🏠 Tableau de bord', icon: House, view: Home },
+  { id: 'reception', label: '📦 Réception', icon: Package, view: Reception },
+  { id: 'traceability', label: '🔍 Traçabilité', icon: Search, view: Broken },
+];
 
 async function choose(user: ReturnType<typeof userEvent.setup>, label: string) {
   await user.click(screen.getByRole('button', { name: 'Ouvrir le menu' }));
@@ -48,7 +41,7 @@ describe('AppShell', () => {
   it('asks before leaving unsaved reception input, and only then', async () => {
     const user = userEvent.setup();
     const confirm = vi.spyOn(window, 'confirm').mockReturnValue(false);
-    render(<AppShell />);
+    render(<AppShell sections={sections} />);
     await choose(user, '📦 Réception');
     await user.click(screen.getByRole('button', { name: 'Saisir' }));
 
@@ -73,7 +66,7 @@ describe('AppShell', () => {
   it('guards closing the page only while the reception is dirty', async () => {
     const user = userEvent.setup();
     vi.spyOn(window, 'confirm').mockReturnValue(true);
-    render(<AppShell />);
+    render(<AppShell sections={sections} />);
     const tryToLeave = () => {
       const event = new Event('beforeunload', { cancelable: true });
       window.dispatchEvent(event);
@@ -90,7 +83,7 @@ describe('AppShell', () => {
   it('shows the dashboard for an unknown id and an error panel for a failing view', async () => {
     const user = userEvent.setup();
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    render(<AppShell />);
+    render(<AppShell sections={sections} />);
     await user.click(screen.getByRole('button', { name: 'Vers inconnu' }));
     expect(screen.getByText('Accueil')).toBeInTheDocument();
 

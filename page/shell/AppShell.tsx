@@ -3,15 +3,15 @@ import { Header } from './Header';
 import { HelpDialog } from './HelpDialog';
 import { MenuPanel } from './MenuPanel';
 import { needsLeaveConfirmation, UNSAVED_RECEPTION_MESSAGE } from './navigation';
-import { DEFAULT_SECTION, resolveSection } from './sections';
+import { DEFAULT_SECTION, resolveSection, type SectionDefinition } from './sections';
 import { SectionErrorBoundary } from './SectionErrorBoundary';
 import { confirmAction, SectionPlaceholder } from './ui';
 
 /** The dashboard's forced-reload counter; nothing in the shell changes it today. */
 const REFRESH_TRIGGER = 0;
 
-/** Header, menu, help and the view of the one active section. */
-export function AppShell() {
+/** Header, menu, help and the view of the one active section among `sections`. */
+export function AppShell({ sections }: { sections: readonly SectionDefinition[] }) {
   const [activeSection, setActiveSection] = useState<string>(DEFAULT_SECTION);
   const [menuOpen, setMenuOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
@@ -53,7 +53,7 @@ export function AppShell() {
     showSection(DEFAULT_SECTION);
   }, [showSection]);
 
-  const section = resolveSection(activeSection);
+  const section = resolveSection(sections, activeSection);
   const View = section.view;
 
   return (
@@ -64,6 +64,7 @@ export function AppShell() {
         onOpenHelp={() => setHelpOpen(true)}
       />
       <MenuPanel
+        sections={sections}
         open={menuOpen}
         onOpenChange={setMenuOpen}
         activeSection={activeSection}

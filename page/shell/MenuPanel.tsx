@@ -1,9 +1,10 @@
 import { Dialog as DialogPrimitive, VisuallyHidden } from 'radix-ui';
 import { X } from 'lucide-react';
-import { SECTIONS } from './sections';
+import type { SectionDefinition } from './sections';
 import { cn } from './ui';
 
 interface MenuPanelProps {
+  sections: readonly SectionDefinition[];
   open: boolean;
   onOpenChange: (open: boolean) => void;
   activeSection: string;
@@ -11,7 +12,13 @@ interface MenuPanelProps {
 }
 
 /** The navigation panel sliding in from the left, the same at every window width. */
-export function MenuPanel({ open, onOpenChange, activeSection, onSelect }: MenuPanelProps) {
+export function MenuPanel({
+  sections,
+  open,
+  onOpenChange,
+  activeSection,
+  onSelect,
+}: MenuPanelProps) {
   return (
     <DialogPrimitive.Root open={open} onOpenChange={onOpenChange}>
       <DialogPrimitive.Portal>
@@ -36,7 +43,7 @@ export function MenuPanel({ open, onOpenChange, activeSection, onSelect }: MenuP
           </div>
           <nav className="min-h-0 flex-1 overflow-y-auto p-2" aria-label="Sections">
             <ul className="flex flex-col gap-0.5">
-              {SECTIONS.map(({ id, label, icon: Icon }) => {
+              {sections.map(({ id, label, icon: Icon }) => {
                 const active = id === activeSection;
                 return (
                   <li key={id}>

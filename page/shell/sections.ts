@@ -1,0 +1,53 @@
+import type { ComponentType } from 'react';
+import type { LucideIcon } from 'lucide-react';
+
+export const SECTION_IDS = [
+  'dashboard',
+  'equipment',
+  'oil',
+  'cooling',
+  'cooking',
+  'thermometer',
+  'cleaning',
+  'hazards',
+  'reports',
+  'reception',
+  'production',
+  'exits',
+  'traceability',
+  'admin',
+] as const;
+
+export type SectionId = (typeof SECTION_IDS)[number];
+
+/** What the shell hands to every section view. */
+export interface SectionViewProps {
+  /** Switches the visible section directly (no unsaved-changes question). */
+  setActiveTab: (id: string) => void;
+  /** The reception form reports here whether it holds unsaved changes. */
+  notifyDirty: (dirty: boolean) => void;
+  /** Changed by the shell to force the dashboard to reload (each non-zero change). */
+  refreshTrigger: number;
+}
+
+/**
+ * One entry of the navigation. The list itself, with the views, is registered
+ * at the page's top (`page/sectionRegistry.tsx`): the shell only receives it.
+ */
+export interface SectionDefinition {
+  id: SectionId;
+  label: string;
+  icon: LucideIcon;
+  /** Missing while the section's view is not available: a placeholder is shown. */
+  view?: ComponentType<SectionViewProps>;
+}
+
+export const DEFAULT_SECTION: SectionId = 'dashboard';
+
+/** The section shown for an id: any unknown id shows the first (the dashboard). */
+export function resolveSection(
+  sections: readonly SectionDefinition[],
+  id: string,
+): SectionDefinition {
+  return sections.find((section) => section.id === id) ?? sections[0];
+}

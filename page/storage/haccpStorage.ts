@@ -12,6 +12,7 @@ import {
 } from './defaultData';
 import { DesktopSQLiteService } from './desktopSqliteService';
 import { hostBridge, type HostBridge } from './hostBridge';
+import { deleteAllPhotos } from './photoFiles';
 import {
   calibrationResult,
   coolingDuration,
@@ -183,7 +184,6 @@ const STATS_LABELS: readonly [string, Kind][] = [
   ['Sorties', K.sales],
 ];
 
-const APP_DATA_DIRECTORY = 14;
 const COMPANY_NAME_KEY = 'companyName';
 
 export type MemoryDB = Record<KindStore, AnyRecord[]> & { settings: Map<string, string> };
@@ -752,29 +752,7 @@ export class HACCPStorage {
 
   /** Removes every file of the photo folder; inside the host only. */
   async deleteAllPhotos(): Promise<void> {
-    if (!this.bridge.isDesktopHost()) return;
-    const dir = await this.bridge.invoke<string>('plugin:path|resolve_directory', {
-      directory: APP_DATA_DIRECTORY,
-    });
-    const folder = await this.bridge.invoke<string>('plugin:path|join', {
-      paths: [dir, 'haccp_photos'],
-    });
-    let names: string[];
-    try {
-      names = await this.bridge.invoke<string[]>('read_directory', { path: folder });
-    } catch {
-      return; // no photo folder yet
-    }
-    for (const name of names) {
-      try {
-        const path = await this.bridge.invoke<string>('plugin:path|join', {
-          paths: [folder, name],
-        });
-        await this.bridge.invoke('remove_file', { path });
-      } catch (error) {
-        console.warn(`HACCPStorage: the photo ${name} could not be removed`, error);
-      }
-    }
+    await deleteAllPhotos(this.bridge);
   }
 
   /** Records of the period (both bounds included) with the names of what they refer to. */

@@ -13,6 +13,7 @@ import {
   Thermometer,
   TriangleAlert,
 } from 'lucide-react';
+import { lazy } from 'react';
 import type { SectionDefinition } from '@/shell/sections';
 import { Dashboard } from '@/oversight/Dashboard';
 import { AdminPanel } from '@/oversight/AdminPanel';
@@ -23,6 +24,10 @@ import { ThermometerCalibration } from '@/controls/ThermometerCalibration';
 import { CoolingControl } from '@/controls/CoolingControl';
 import { EquipmentControls } from '@/controls/EquipmentControls';
 import { OilControl } from '@/controls/OilControl';
+
+const GoodsReception = lazy(() =>
+  import('@/goods/reception/GoodsReception').then((m) => ({ default: m.GoodsReception })),
+);
 
 /**
  * The sections of the application, in menu order, with the view each one shows.
@@ -45,7 +50,7 @@ export const SECTIONS: readonly SectionDefinition[] = [
   { id: 'cleaning', label: '🧽 Nettoyage', icon: SprayCan, view: CleaningSchedule },
   { id: 'hazards', label: '⚠️ Dangers', icon: TriangleAlert, view: HazardAnalysis },
   { id: 'reports', label: '📊 Rapports', icon: ChartColumn },
-  { id: 'reception', label: '📦 Réception', icon: Package },
+  { id: 'reception', label: '📦 Réception', icon: Package, view: GoodsReception },
   { id: 'production', label: '🏭 Production', icon: Factory },
   { id: 'exits', label: '📤 Sorties', icon: Factory },
   { id: 'traceability', label: '🔍 Traçabilité', icon: Search },

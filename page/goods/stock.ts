@@ -18,3 +18,18 @@ export function roundStock(value: number, decimals: number): number {
   const factor = 10 ** decimals;
   return Math.round(value * factor) / factor;
 }
+
+/**
+ * What is left of a lot after its delivered total is corrected: the
+ * consumption so far is kept (remaining 20 of 30, total made 36, leaves 26).
+ * A line without a remaining figure counts as untouched (its old total). The
+ * result never goes below 0, as production and exits never draw below 0.
+ */
+export function remainingAfterTotalChange(
+  line: Pick<ReceptionProduct, 'remainingPieces' | 'remainingQuantity' | 'totalQuantity'>,
+  newTotal: number,
+): number {
+  const oldTotal = Number(line.totalQuantity ?? 0) || 0;
+  const current = Number(line.remainingPieces ?? line.remainingQuantity ?? oldTotal) || 0;
+  return Math.max(0, roundStock(current + (newTotal - oldTotal), 4));
+}

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   formatClockTime,
+  formatDayDate,
   formatDateTime,
   formatDateTimeSeconds,
   formatDayMonthTime,
@@ -30,4 +31,16 @@ describe('date formatters', () => {
       expect(formatDateTimeSeconds(value)).toBe('Date invalide');
     },
   );
+});
+
+describe('formatDayDate', () => {
+  it.each([
+    ['2026-01-01', '01/01/2026'],
+    ['2025-12-31', '31/12/2025'],
+    ['', 'Date invalide'],
+    [undefined, 'Date invalide'],
+    ['31/12/2025', 'Date invalide'],
+  ])('shows %j as %j from its digits, whatever the time zone', (value, shown) => {
+    expect(formatDayDate(value)).toBe(shown);
+  });
 });

@@ -25,6 +25,17 @@ export function formatShortDate(value: DateInput): string {
   return `${pad2(date.getDate())}/${pad2(date.getMonth() + 1)}/${date.getFullYear()}`;
 }
 
+/**
+ * A day written "YYYY-MM-DD" (use-by dates) in the short French form, read
+ * from its digits: going through a local-time Date would show the previous
+ * day west of UTC.
+ */
+export function formatDayDate(value: string | null | undefined): string {
+  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(value?.trim() ?? '');
+  if (!match) return INVALID_DATE_TEXT;
+  return `${match[3]}/${match[2]}/${match[1]}`;
+}
+
 /** French date and time, e.g. "14/12/2026 15:30" (local time). */
 export function formatDateTime(value: DateInput): string {
   const date = toValidDate(value);

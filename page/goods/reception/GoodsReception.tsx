@@ -55,8 +55,11 @@ import { useReceptionForm } from './useReceptionForm';
 const LOG_TAG = 'GoodsReception';
 type Tab = 'new-reception' | 'history';
 
+/** Notices of several lines keep their line breaks. */
+const lines = (text: string) => <span className="whitespace-pre-line">{text}</span>;
+
 const errorToast = (description: string) =>
-  toast({ title: 'Erreur', description, variant: 'destructive' });
+  toast({ title: 'Erreur', description: lines(description), variant: 'destructive' });
 
 const CANCEL_EDIT_QUESTION = [
   '⚠️ Attention !',
@@ -149,7 +152,7 @@ export function GoodsReception({ notifyDirty }: SectionViewProps) {
     state.updateForm({ products: [...form.products, line] });
     state.setEntry(EMPTY_PRODUCT_ENTRY);
     state.setCatalogueChoice('');
-    toast({ title: 'Produit ajouté', description: addedProductDescription(line) });
+    toast({ title: 'Produit ajouté', description: lines(addedProductDescription(line)) });
   };
 
   const startLineEdit = (id: string) => {
@@ -198,13 +201,17 @@ export function GoodsReception({ notifyDirty }: SectionViewProps) {
         await haccpStorage.updateReception(state.editingId, record);
         toast({
           title: 'Réception mise à jour',
-          description: `✅ Réception mise à jour !\n📦 ${record.products.length} produit(s)\n📸 ${countPhotos(record)} photo(s)`,
+          description: lines(
+            `✅ Réception mise à jour !\n📦 ${record.products.length} produit(s)\n📸 ${countPhotos(record)} photo(s)`,
+          ),
         });
       } else {
         const stored = await haccpStorage.saveReception(record);
         toast({
           title: 'Réception enregistrée',
-          description: `✅ Réception enregistrée !\n📦 ${stored.products.length} produit(s)\n📸 ${countPhotos(stored)} photo(s)`,
+          description: lines(
+            `✅ Réception enregistrée !\n📦 ${stored.products.length} produit(s)\n📸 ${countPhotos(stored)} photo(s)`,
+          ),
         });
       }
     } catch (failure) {

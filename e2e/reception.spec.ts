@@ -134,14 +134,14 @@ const toastWith = (page: Page, title: string) =>
 
 /** Fills the product entry with a complete, typed product. */
 async function typeProduct(page: Page, name: string, lot: string) {
-  await page.getByLabel('Nom du produit').fill(name);
-  await page.getByLabel('Catégorie').selectOption('laitier');
-  await page.getByLabel('N° de lot').fill(lot);
-  await page.getByLabel('DDM').fill('2026-06-30');
-  await page.getByLabel('Température (°C)').fill('3.5');
-  await page.getByLabel('Quantité', { exact: true }).fill('4');
-  await page.getByLabel('Type de contenant').selectOption('bouteille');
-  await page.getByLabel('Unité de mesure').selectOption('L');
+  await page.locator('#entry-name').fill(name);
+  await page.locator('#entry-category').selectOption('laitier');
+  await page.locator('#entry-lot').fill(lot);
+  await page.locator('#entry-ddm').fill('2026-06-30');
+  await page.locator('#entry-temperature').fill('3.5');
+  await page.locator('#entry-quantity').fill('4');
+  await page.locator('#entry-container').selectOption('bouteille');
+  await page.locator('#entry-unit').selectOption('L');
 }
 
 async function addGalleryPhoto(page: Page, width: number, height: number) {
@@ -168,21 +168,21 @@ test('a full reception: catalogue product, allergens, a gallery photo, stored an
   await screenshotAtViewports(app, 'reception-form', expectNoSidewaysScroll);
   await app.setViewportSize({ width: 1280, height: 800 });
 
-  await app.getByLabel('Fournisseur').selectOption('supplier-1');
-  await app.getByLabel('N° de livraison').fill('BL-2026-001');
+  await app.locator('#reception-supplier').selectOption('supplier-1');
+  await app.locator('#reception-delivery-number').fill('BL-2026-001');
   await app
-    .getByLabel('Sélectionner un produit du fournisseur')
+    .locator('#reception-catalogue')
     .selectOption({ label: 'Steaks hachés - viande (⚠️ 1 allergène)' });
-  await expect(app.getByLabel('Nom du produit')).toHaveValue('Steaks hachés');
+  await expect(app.locator('#entry-name')).toHaveValue('Steaks hachés');
   await expect(app.getByText('= 60 pieces au total')).toHaveCount(0);
-  await app.getByLabel('Quantité', { exact: true }).fill('2');
+  await app.locator('#entry-quantity').fill('2');
   await expect(app.getByText('= 60 pieces au total')).toBeVisible();
-  await app.getByLabel('N° de lot').fill('LOT240115');
-  await app.getByLabel('DLC').fill('2026-01-20');
-  await app.getByLabel('Température (°C)').fill('2.5');
+  await app.locator('#entry-lot').fill('LOT240115');
+  await app.locator('#entry-dlc').fill('2026-01-20');
+  await app.locator('#entry-temperature').fill('2.5');
   await app.getByRole('checkbox', { name: 'Gluten' }).click();
-  await app.getByLabel('Autre allergène (non listé)').fill('  Graines de pavot ');
-  await app.getByLabel('Autre allergène (non listé)').press('Enter');
+  await app.locator('#entry-custom-allergen').fill('  Graines de pavot ');
+  await app.locator('#entry-custom-allergen').press('Enter');
   await expect(app.getByText('⚠️ Graines de pavot')).toBeVisible();
 
   await addGalleryPhoto(app, 4000, 3000);
@@ -241,7 +241,7 @@ test('a full reception: catalogue product, allergens, a gallery photo, stored an
 
   // Label mode keeps the text legible: 1200 × 1200 at most.
   await app.getByRole('tab', { name: 'Nouvelle' }).click();
-  await app.getByLabel('Nom du produit').fill('Étiquette crème');
+  await app.locator('#entry-name').fill('Étiquette crème');
   await app.getByRole('checkbox', { name: 'Étiquette (texte)' }).click();
   await addGalleryPhoto(app, 4000, 3000);
   await expect(toastWith(app, 'Photo ajoutée')).toContainText('Mode: Étiquette (texte)');
@@ -254,14 +254,16 @@ test('a full reception: catalogue product, allergens, a gallery photo, stored an
 
 test('a draft survives a reload and is restored', async ({ app }) => {
   await openReception(app);
-  await app.getByLabel('Fournisseur').selectOption('supplier-1');
-  await app.getByLabel('N° de livraison').fill('BL-DRAFT');
+  await app.locator('#reception-supplier').selectOption('supplier-1');
+  await app.locator('#reception-delivery-number').fill('BL-DRAFT');
   await typeProduct(app, 'Crème fraîche', 'LOT-CF-1');
   await app.getByRole('button', { name: 'Ajouter le produit (0 photos)' }).click();
-  await app.getByLabel('Nom du produit').fill('Beurre');
+  await app.locator('#entry-name').fill('Beurre');
 
   await app.reload();
-  await openReception(app);
+  await expect(app.getByText('Tableau de Bord HACCP')).toBeVisible();
+  // The draft question covers the view as soon as it opens.
+  await openSection(app, '📦 Réception');
   const dialog = app.getByRole('dialog', { name: 'Brouillon trouvé !' });
   await expect(dialog).toContainText('1 produit(s)');
   await expect(dialog).toContainText('0 photo(s)');
@@ -272,8 +274,8 @@ test('a draft survives a reload and is restored', async ({ app }) => {
   const messages = acceptNativeDialogs(app);
   await dialog.getByRole('button', { name: 'Récupérer le brouillon' }).click();
   await expect(dialog).toBeHidden();
-  await expect(app.getByLabel('N° de livraison')).toHaveValue('BL-DRAFT');
-  await expect(app.getByLabel('Nom du produit')).toHaveValue('Beurre');
+  await expect(app.locator('#reception-delivery-number')).toHaveValue('BL-DRAFT');
+  await expect(app.locator('#entry-name')).toHaveValue('Beurre');
   await expect(app.getByTestId('reception-line')).toContainText('Crème fraîche');
   expect(messages[0]).toBe(
     '✅ Brouillon restauré !\n\n📦 1 produit(s) récupéré(s)\n📸 0 photo(s) récupérée(s)\n\nVous pouvez continuer votre saisie.',
@@ -320,6 +322,7 @@ const CONSUMED = {
 
 test('a consumed line edited from the history keeps its consumption', async ({ app }) => {
   await putRecords(app, 'receptions', [CONSUMED]);
+  await app.reload();
   await openReception(app);
   await app.getByRole('tab', { name: 'Historique (1)' }).click();
   const entry = app.getByTestId('history-reception');
@@ -379,6 +382,7 @@ test('history: search, open panel with an enlarged photo, delete', async ({ app,
     ],
   };
   await putRecords(app, 'receptions', [withPhoto, other]);
+  await app.reload();
   await openReception(app);
   await app.getByRole('tab', { name: 'Historique (2)' }).click();
   const entries = app.getByTestId('history-reception');
@@ -416,10 +420,7 @@ test('history: search, open panel with an enlarged photo, delete', async ({ app,
   await expect(entries).toHaveCount(2);
 
   const questions = acceptNativeDialogs(app);
-  await entries
-    .nth(1)
-    .getByRole('button', { name: /Boucherie Martin/ })
-    .click();
+  // Its panel is still open from the search above.
   await entries.nth(1).getByRole('button', { name: 'Supprimer' }).click();
   await expect(toastWith(app, 'Réception supprimée')).toContainText(
     'La réception a été supprimée avec succès.',
@@ -435,7 +436,7 @@ test('a photo folder that cannot be written keeps the photo inline', async ({ ap
   rmSync(photoFolder(host.dataDir), { recursive: true, force: true });
   writeFileSync(photoFolder(host.dataDir), 'pas un dossier');
   await openReception(app);
-  await app.getByLabel('Nom du produit').fill('Beurre');
+  await app.locator('#entry-name').fill('Beurre');
   await addGalleryPhoto(app, 1600, 1200);
   await expect(toastWith(app, 'Photo ajoutée')).toContainText(
     /Mode: Standard\. Taille: \d+ Ko\. Total photos: 1$/,
@@ -453,7 +454,7 @@ test('a photo folder that cannot be written keeps the photo inline', async ({ ap
 
 test('a photo from the camera', async ({ app, host }) => {
   await openReception(app);
-  await app.getByLabel('Nom du produit').fill('Poulet');
+  await app.locator('#entry-name').fill('Poulet');
   await app.getByRole('button', { name: 'Prendre une photo' }).click();
   const dialog = app.getByRole('dialog', { name: 'Prendre une photo - Poulet' });
   const start = dialog.getByRole('button', { name: 'Prendre une photo' });

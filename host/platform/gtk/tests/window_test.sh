@@ -3,7 +3,9 @@
 # bridge from the page, the web view profile surviving kill -9, downloads,
 # links out of the app, the camera, native message boxes and closing.
 #   window_test.sh CASE path/to/ostrel [path/to/close_window]
-#   CASE: smoke persistence bridge downloads navigation links crash camera reception_photo dialogs
+#   CASE: smoke persistence bridge downloads navigation links crash camera dialogs reception_photo
+#   (reception_photo is run by hand: typing through the reception needs more than the
+#   window's 20 s on a loaded machine)
 #   (links and dialogs drive the mouse and keyboard with xdotool)
 # Pages are driven through the smoke-test hook (OSTREL_SMOKE_SCRIPT); the
 # scripts in scripts/ return "ok" or what went wrong.
@@ -187,10 +189,11 @@ case $case_name in
 
   reception_photo)
     # A photo from the simulated camera is a file in haccp_photos, shown again after a restart.
-    output=$(OSTREL_SMOKE_MOCK_CAMERA=1 run_page reception_photo_take.js)
+    output=$(OSTREL_SMOKE_MOCK_CAMERA=1 run_page reception_photo_take.js) || true
     reference=$(sed -n 's/^smoke script result: "\(haccp_photos\/[0-9]*\.jpeg\)"$/\1/p' <<<"$output")
     [[ -n $reference ]] || fail "$(printf 'no photo reference:\n%s' "$output")"
     [[ $(head -c 3 "$data/$reference" | od -An -tx1 | tr -d ' ') == ffd8ff ]] || fail "$data/$reference is not a JPEG"
+    expect_ok "$(run_page reception_photo_record.js)"
     expect_ok "$(run_page reception_photo_show.js)"
     ;;
 

@@ -1,6 +1,7 @@
 // After a restart: the reception's photo shows as a thumbnail in the history.
-const wait = async (find, what, ms = 20000) => {
-  for (let waited = 0; waited < ms; waited += 100) {
+const deadline = Date.now() + 12000;
+const wait = async (find, what) => {
+  while (Date.now() < deadline) {
     const found = find();
     if (found) return found;
     await new Promise((resolve) => setTimeout(resolve, 100));

@@ -36,7 +36,9 @@ FsService::FsService(const AppPaths& paths)
 
 fs::path FsService::scoped_path(const nlohmann::json& json, std::string_view command) const {
   const CommandArgs args(json, command);
-  fs::path path = args.text("path");
+  const std::string text = args.text("path");
+  if (const std::optional<std::string> fault = path_text_fault(text)) throw CommandError(*fault);
+  fs::path path = text;
   if (const nlohmann::json* options = args.value("options"); options && options->is_object()) {
     const CommandArgs option_args(*options, command);
     if (const std::optional<std::int64_t> base = option_args.optional_integer("baseDir")) {

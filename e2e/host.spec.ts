@@ -46,8 +46,9 @@ function rawRequest(
 
 /**
  * Sends `head` (request line and headers), then `body` pieces while the host
- * takes them; answers the status line the host sent, whether or not it read
- * the whole body.
+ * takes them; answers the status line the host sent. Each case sends no byte
+ * past the one where the host should stop: a host that closes with bytes
+ * unread resets the connection, which may drop its answer.
  */
 function rawExchange(url: string, head: string, body: Iterable<Buffer> = []): Promise<string> {
   const { hostname, port } = new URL(url);
@@ -205,16 +206,15 @@ test('bridge headers are checked before the body is read, and a body is read onl
   const head = (headers: string[]) =>
     [`POST /__ostrel/invoke HTTP/1.1`, `Host: 127.0.0.1:${port}`, ...headers, ''].join('\r\n');
 
-  // A gigabyte announced, a few bytes sent: the answer comes at once, from the headers.
+  // A gigabyte announced and none of it sent: the answer comes at once, from the headers.
+  expect(await rawExchange(host.url, head(['Content-Length: 1073741824']))).toBe(
+    'HTTP/1.1 403 Forbidden',
+  );
   expect(
-    await rawExchange(host.url, head(['Content-Length: 1073741824']), [Buffer.from('{"co')]),
-  ).toBe('HTTP/1.1 403 Forbidden');
-  expect(
-    await rawExchange(host.url, head([`X-Ostrel-Secret: ${secret}`, 'Content-Length: 67108865']), [
-      Buffer.from('{"co'),
-    ]),
+    await rawExchange(host.url, head([`X-Ostrel-Secret: ${secret}`, 'Content-Length: 67108865'])),
   ).toBe('HTTP/1.1 413 Payload Too Large');
-  // A body sent in chunks has no length to check first: it is cut off past the limit.
+  // A body sent in chunks has no length to check first: it is cut off at the byte past
+  // the limit (64 chunks of 1 MB, then one more byte).
   const chunk = Buffer.concat([
     Buffer.from('100000\r\n'),
     Buffer.alloc(1 << 20, 0x20),
@@ -224,7 +224,7 @@ test('bridge headers are checked before the body is read, and a body is read onl
     await rawExchange(
       host.url,
       head([`X-Ostrel-Secret: ${secret}`, 'Transfer-Encoding: chunked']),
-      Array.from({ length: 80 }, () => chunk),
+      [...Array.from({ length: 64 }, () => chunk), Buffer.from('1\r\n ')],
     ),
   ).toBe('HTTP/1.1 413 Payload Too Large');
   // Other requests carry no body at all.
@@ -232,7 +232,6 @@ test('bridge headers are checked before the body is read, and a body is read onl
     await rawExchange(
       host.url,
       [`GET / HTTP/1.1`, `Host: 127.0.0.1:${port}`, 'Transfer-Encoding: chunked', ''].join('\r\n'),
-      [chunk],
     ),
   ).toBe('HTTP/1.1 400 Bad Request');
 

@@ -1,4 +1,6 @@
+import { existsSync } from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import type { Page } from '@playwright/test';
 import { expect, test } from './host-fixture';
 
@@ -40,6 +42,46 @@ function rawRequest(
     request.on('error', reject);
     request.end(options.body);
   });
+}
+
+/**
+ * Sends `head` (request line and headers), then `body` pieces while the host
+ * takes them; answers the status line the host sent. Each case sends no byte
+ * past the one where the host should stop: a host that closes with bytes
+ * unread resets the connection, which may drop its answer.
+ */
+function rawExchange(url: string, head: string, body: Iterable<Buffer> = []): Promise<string> {
+  const { hostname, port } = new URL(url);
+  return new Promise((resolve, reject) => {
+    let received = '';
+    const socket = net.connect(Number(port), hostname, () => {
+      socket.write(`${head}\r\n`);
+      const pieces = body[Symbol.iterator]();
+      const sendMore = () => {
+        for (let piece = pieces.next(); !piece.done; piece = pieces.next()) {
+          if (socket.destroyed || !socket.write(piece.value)) return; // resumed on 'drain'
+        }
+      };
+      socket.on('drain', sendMore);
+      sendMore();
+    });
+    const settle = () =>
+      received ? resolve(received.split('\r\n')[0]) : reject(new Error('no answer'));
+    socket.on('data', (chunk: Buffer) => {
+      received += chunk.toString('latin1');
+      if (received.includes('\r\n')) socket.destroy();
+    });
+    socket.on('close', settle);
+    socket.on('error', () => socket.destroy()); // the host closing on an unread body
+  });
+}
+
+/** The bridge secret the page receives. */
+async function bridgeSecret(url: string): Promise<string> {
+  const page = await rawRequest(url, { method: 'GET', path: '/' });
+  const secret = /'X-Ostrel-Secret': '([0-9a-f]{64})'/.exec(page.body)?.[1];
+  if (!secret) throw new Error('no bridge secret in the page');
+  return secret;
 }
 
 test('the stored page shows the start-up screen before any script runs', async ({
@@ -121,9 +163,7 @@ test('an image path missing from the table answers index.html', async ({ request
 test('bridge calls without the secret, from a foreign origin or through a foreign Host are refused', async ({
   host,
 }) => {
-  const page = await rawRequest(host.url, { method: 'GET', path: '/' });
-  const secret = /'X-Ostrel-Secret': '([0-9a-f]{64})'/.exec(page.body)?.[1];
-  expect(secret).toBeDefined();
+  const secret = await bridgeSecret(host.url);
   const port = new URL(host.url).port;
   const call = JSON.stringify({
     command: 'plugin:path|resolve_directory',
@@ -137,16 +177,16 @@ test('bridge calls without the secret, from a foreign origin or through a foreig
       body: call,
     });
 
-  const allowed = await post({ 'X-Ostrel-Secret': secret! });
+  const allowed = await post({ 'X-Ostrel-Secret': secret });
   expect(allowed.status).toBe(200);
   expect(JSON.parse(allowed.body)).toEqual({ ok: true, result: host.dataDir });
 
   expect((await post({})).status).toBe(403);
   expect((await post({ 'X-Ostrel-Secret': '0'.repeat(64) })).status).toBe(403);
-  expect((await post({ 'X-Ostrel-Secret': secret!, Origin: 'http://evil.example' })).status).toBe(
+  expect((await post({ 'X-Ostrel-Secret': secret, Origin: 'http://evil.example' })).status).toBe(
     403,
   );
-  expect((await post({ 'X-Ostrel-Secret': secret!, Host: `evil.example:${port}` })).status).toBe(
+  expect((await post({ 'X-Ostrel-Secret': secret, Host: `evil.example:${port}` })).status).toBe(
     403,
   );
   const rebound = await rawRequest(host.url, {
@@ -155,5 +195,74 @@ test('bridge calls without the secret, from a foreign origin or through a foreig
     headers: { Host: `evil.example:${port}` },
   });
   expect(rebound.status).toBe(403);
-  expect(rebound.body).not.toContain(secret!);
+  expect(rebound.body).not.toContain(secret);
+});
+
+test('bridge headers are checked before the body is read, and a body is read only up to 64 MB', async ({
+  host,
+}) => {
+  const secret = await bridgeSecret(host.url);
+  const port = new URL(host.url).port;
+  const head = (headers: string[]) =>
+    [`POST /__ostrel/invoke HTTP/1.1`, `Host: 127.0.0.1:${port}`, ...headers, ''].join('\r\n');
+
+  // A gigabyte announced and none of it sent: the answer comes at once, from the headers.
+  expect(await rawExchange(host.url, head(['Content-Length: 1073741824']))).toBe(
+    'HTTP/1.1 403 Forbidden',
+  );
+  expect(
+    await rawExchange(host.url, head([`X-Ostrel-Secret: ${secret}`, 'Content-Length: 67108865'])),
+  ).toBe('HTTP/1.1 413 Payload Too Large');
+  // A body sent in chunks has no length to check first: it is cut off at the byte past
+  // the limit (64 chunks of 1 MB, then one more byte).
+  const chunk = Buffer.concat([
+    Buffer.from('100000\r\n'),
+    Buffer.alloc(1 << 20, 0x20),
+    Buffer.from('\r\n'),
+  ]);
+  expect(
+    await rawExchange(
+      host.url,
+      head([`X-Ostrel-Secret: ${secret}`, 'Transfer-Encoding: chunked']),
+      [...Array.from({ length: 64 }, () => chunk), Buffer.from('1\r\n ')],
+    ),
+  ).toBe('HTTP/1.1 413 Payload Too Large');
+  // Other requests carry no body at all.
+  expect(
+    await rawExchange(
+      host.url,
+      [`GET / HTTP/1.1`, `Host: 127.0.0.1:${port}`, 'Transfer-Encoding: chunked', ''].join('\r\n'),
+    ),
+  ).toBe('HTTP/1.1 400 Bad Request');
+
+  // A call within the limit still goes through.
+  const call = JSON.stringify({
+    command: 'plugin:path|resolve_directory',
+    args: { directory: 14 },
+  });
+  expect(
+    await rawExchange(
+      host.url,
+      head([`X-Ostrel-Secret: ${secret}`, `Content-Length: ${Buffer.byteLength(call)}`]),
+      [Buffer.from(call)],
+    ),
+  ).toBe('HTTP/1.1 200 OK');
+});
+
+test('a NUL in a path is refused before it can shorten the path', async ({ app, host }) => {
+  const photos = `${host.dataDir}/haccp_photos`;
+  expect(await invoke(app, 'create_dir_all', { path: photos })).toEqual({ result: null });
+  // The system would stop reading at the NUL and create <data>/escaped.bin.
+  const path = `${host.dataDir}/escaped.bin\u0000/../haccp_photos/a.jpg`;
+  for (const [command, args] of [
+    ['write_binary_file', { path, contents: [65] }],
+    ['create_dir_all', { path }],
+    ['plugin:fs|read_file', { path }],
+  ] as const) {
+    expect(await invoke(app, command, args)).toEqual({
+      rejected: `path holds a control character: ${host.dataDir}/escaped.bin\\u0000/../haccp_photos/a.jpg`,
+    });
+  }
+  expect(existsSync(`${host.dataDir}/escaped.bin`)).toBe(false);
+  expect(await invoke(app, 'read_directory', { path: photos })).toEqual({ result: [] });
 });

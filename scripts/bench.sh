@@ -13,3 +13,7 @@ npx playwright test -c bench/storage.config.ts
 
 # Desktop window: start-up against a bare WebKitGTK window, photo write through the bridge.
 bench/window_startup.sh
+
+# Serve mode: memory peak while a process without the secret sends 1 GB to the bridge.
+bench/serve_body_memory.py --binary build/ostrel
+bench/serve_body_memory.py --binary build/ostrel --chunked

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "core/command_args.h"
 #include "core/folder_scope.h"
@@ -20,12 +21,20 @@ namespace {
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  /// Hands the descriptor over (to fdopendir).
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -53,21 +62,98 @@ void make_directories(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && is_directory(path))) fail_with_errno(errno);
 }
 
-}  // namespace
-
-void FileCommands::require_inside(const std::string& path) const {
-  if (!path_within(path, photo_dir_)) throw CommandError("path outside the photo folder: " + path);
+bool is_link_at(int folder, const std::string& name) {
+  struct stat info {};
+  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
 }
 
+[[noreturn]] void refuse_link(const std::string& path) {
+  throw CommandError("path goes through a symbolic link: " + path);
+}
+
+// An open that failed on `name` in `folder`: a link met there is named as such
+// (the no-follow opens answer ELOOP or ENOTDIR for it), any other cause by the system's text.
+[[noreturn]] void fail_at(int folder, const std::string& name, int error_number, const std::string& path) {
+  if ((error_number == ELOOP || error_number == ENOTDIR) && is_link_at(folder, name)) refuse_link(path);
+  fail_with_errno(error_number);
+}
+
+FileDescriptor open_folder(const std::string& folder) {
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) fail_with_errno(errno);
+  return fd;
+}
+
+// The sub-folder `name` of `folder`, never through a link.
+FileDescriptor open_folder_at(int folder, const std::string& name, const std::string& path) {
+  FileDescriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) fail_at(folder, name, errno, path);
+  return fd;
+}
+
+// The photo folder and the path's place in it, both canonical (links of the
+// existing part resolved, so the containment check has seen where they lead),
+// once the text itself has passed.
+struct Placement {
+  std::filesystem::path root;
+  std::filesystem::path relative;  // "." for the photo folder itself
+};
+
+Placement place(const std::string& path, const std::filesystem::path& photo_dir) {
+  if (const std::optional<std::string> fault = path_text_fault(path)) throw CommandError(*fault);
+  std::error_code ec;
+  const std::optional<std::filesystem::path> candidate = canonical_form(path, ec);
+  if (ec.value() == ELOOP) refuse_link(path);  // a link loop: it cannot be told where it leads
+  const std::optional<std::filesystem::path> root = canonical_form(photo_dir);
+  if (!candidate || !root || !path_within(*candidate, *root)) {
+    throw CommandError("path outside the photo folder: " + path);
+  }
+  std::filesystem::path relative = candidate->lexically_relative(*root);
+  if (relative.empty()) relative = ".";
+  return {*root, std::move(relative)};
+}
+
+// Where a command acts: the folder holding the last name, and that name.
+struct Target {
+  FileDescriptor folder;
+  std::string name;
+};
+
+// Every step below the photo folder is taken with no-follow opens: a link that
+// appeared since the check, or a dangling one in the tail, is refused.
+Target locate(const std::string& path, const std::filesystem::path& photo_dir) {
+  const Placement placement = place(path, photo_dir);
+  if (placement.relative == ".") {
+    return {open_folder(placement.root.parent_path().string()), placement.root.filename().string()};
+  }
+  FileDescriptor folder = open_folder(placement.root.string());
+  std::string name;
+  for (const std::filesystem::path& part : placement.relative) {
+    if (!name.empty()) folder = open_folder_at(folder.get(), name, path);
+    name = part.string();
+  }
+  return {std::move(folder), std::move(name)};
+}
+
+}  // namespace
+
 void FileCommands::create_dir_all(const std::string& path) const {
-  require_inside(path);
-  make_directories(path);
+  const Placement placement = place(path, photo_dir_);
+  make_directories(placement.root.string());  // the photo folder and its parents: the host's own
+  if (placement.relative == ".") return;
+  FileDescriptor folder = open_folder(placement.root.string());
+  for (const std::filesystem::path& part : placement.relative) {
+    const std::string name = part.string();
+    if (::mkdirat(folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST) fail_with_errno(errno);
+    folder = open_folder_at(folder.get(), name, path);  // an existing file answers ENOTDIR
+  }
 }
 
 void FileCommands::write_binary_file(const std::string& path, std::string_view contents) const {
-  require_inside(path);
-  const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.get() < 0) fail_with_errno(errno);
+  const Target target = locate(path, photo_dir_);
+  const FileDescriptor file(::openat(target.folder.get(), target.name.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (file.get() < 0) fail_at(target.folder.get(), target.name, errno, path);
   std::size_t written = 0;
   while (written < contents.size()) {
     const ssize_t n = ::write(file.get(), contents.data() + written, contents.size() - written);
@@ -81,9 +167,10 @@ void FileCommands::write_binary_file(const std::string& path, std::string_view c
 }
 
 std::string FileCommands::read_binary_file(const std::string& path) const {
-  require_inside(path);
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) fail_with_errno(errno);
+  const Target target = locate(path, photo_dir_);
+  const FileDescriptor file(
+      ::openat(target.folder.get(), target.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (file.get() < 0) fail_at(target.folder.get(), target.name, errno, path);
   struct stat info {};
   std::string bytes;
   if (::fstat(file.get(), &info) == 0 && info.st_size > 0)
@@ -101,14 +188,19 @@ std::string FileCommands::read_binary_file(const std::string& path) const {
 }
 
 void FileCommands::remove_file(const std::string& path) const {
-  require_inside(path);
-  if (::unlink(path.c_str()) != 0) fail_with_errno(errno);  // a folder answers EISDIR
+  const Target target = locate(path, photo_dir_);
+  // A link is refused too, though removing one would not follow it: these commands never act on links.
+  if (is_link_at(target.folder.get(), target.name)) refuse_link(path);
+  if (::unlinkat(target.folder.get(), target.name.c_str(), 0) != 0)
+    fail_with_errno(errno);  // a folder answers EISDIR
 }
 
 std::vector<std::string> FileCommands::read_directory(const std::string& path) const {
-  require_inside(path);
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
+  Target target = locate(path, photo_dir_);
+  FileDescriptor folder = open_folder_at(target.folder.get(), target.name, path);
+  const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(folder.get()));
   if (!dir) fail_with_errno(errno);
+  folder.release();  // now closed with the listing
   std::vector<std::string> names;
   // In the order the system gives; a read error ends the listing with what was read.
   while (const dirent* entry = ::readdir(dir.get())) {

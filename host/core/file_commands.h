@@ -2,6 +2,7 @@
 // The host's five whole-file commands. They work only inside the photo folder
 // "<data>/haccp_photos" (the folder itself included): the one folder the page
 // uses them for, so no page can reach the web view's profile or the log.
+// Below the photo folder they never follow a symbolic link.
 
 #include <filesystem>
 #include <string>
@@ -27,8 +28,6 @@ class FileCommands {
   const std::filesystem::path& photo_dir() const { return photo_dir_; }
 
  private:
-  void require_inside(const std::string& path) const;
-
   std::filesystem::path photo_dir_;
 };
 

@@ -1,14 +1,59 @@
 #include "core/folder_scope.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <system_error>
+
+#include "core/text_util.h"
 
 namespace ostrel {
 namespace fs = std::filesystem;
 
+namespace {
+
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+// The path as text for a refusal: control characters as \u00XX.
+std::string shown_path(std::string_view path) {
+  std::string shown;
+  for (const char c : path) {
+    if (!is_control(c)) {
+      shown += c;
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    shown += escape;
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::optional<std::string> path_text_fault(std::string_view path) {
+  if (path.size() >= PATH_MAX) return os_error_text(ENAMETOOLONG);
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (end - start > NAME_MAX) return os_error_text(ENAMETOOLONG);
+    start = end + 1;
+  }
+  if (std::any_of(path.begin(), path.end(), is_control)) {
+    return "path holds a control character: " + shown_path(path);
+  }
+  if (!is_valid_utf8(path)) return std::string("path is not valid UTF-8");
+  return std::nullopt;
+}
+
 std::optional<fs::path> canonical_form(const fs::path& path) {
-  if (path.empty()) return std::nullopt;
   std::error_code ec;
+  return canonical_form(path, ec);
+}
+
+std::optional<fs::path> canonical_form(const fs::path& path, std::error_code& ec) {
+  ec.clear();
+  if (path.empty()) return std::nullopt;
   fs::path canonical = fs::weakly_canonical(path, ec);
   if (ec) return std::nullopt;
   canonical = canonical.lexically_normal();

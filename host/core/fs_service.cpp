@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <system_error>
@@ -29,14 +30,17 @@ std::string read_whole_file(const fs::path& path) {
 
 }  // namespace
 
-FsService::FsService(const AppPaths& paths)
+FsService::FsService(const AppPaths& paths, Clock clock)
     : paths_(paths),
       scope_{{paths.data_dir, paths.config_dir, paths.log_dir},
-             {paths.webview_data_dir, paths.webview_cache_dir}} {}
+             {paths.webview_data_dir, paths.webview_cache_dir}},
+      clock_(std::move(clock)) {}
 
 fs::path FsService::scoped_path(const nlohmann::json& json, std::string_view command) const {
   const CommandArgs args(json, command);
-  fs::path path = args.text("path");
+  const std::string text = args.text("path");
+  if (const std::optional<std::string> fault = path_text_fault(text)) throw CommandError(*fault);
+  fs::path path = text;
   if (const nlohmann::json* options = args.value("options"); options && options->is_object()) {
     const CommandArgs option_args(*options, command);
     if (const std::optional<std::int64_t> base = option_args.optional_integer("baseDir")) {
@@ -50,38 +54,59 @@ fs::path FsService::scoped_path(const nlohmann::json& json, std::string_view com
   return path;
 }
 
+void FsService::close_idle_readers() {
+  const auto now = clock_();
+  std::erase_if(resources_,
+                [now](const auto& entry) { return now - entry.second.last_used >= kReaderIdleLimit; });
+}
+
+FsService::Reader& FsService::reader(std::uint32_t rid) {
+  close_idle_readers();
+  const auto it = resources_.find(rid);
+  if (it == resources_.end()) throw CommandError("resource not found: " + std::to_string(rid));
+  it->second.last_used = clock_();
+  return it->second;
+}
+
 std::uint32_t FsService::open_lines(const fs::path& path) {
   errno = 0;
   auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
   if (!*stream) throw CommandError(os_error_text(errno ? errno : ENOENT));
   const std::lock_guard lock(resources_mutex_);
+  close_idle_readers();
+  if (resources_.size() >= kMaxOpenReaders) {
+    resources_.erase(std::min_element(resources_.begin(), resources_.end(), [](const auto& a, const auto& b) {
+      return a.second.last_used < b.second.last_used;
+    }));
+  }
   const std::uint32_t rid = next_rid_++;
-  resources_.emplace(rid, std::move(stream));
+  resources_.emplace(rid, Reader{std::move(stream), clock_()});
   return rid;
 }
 
 nlohmann::json FsService::next_line(std::uint32_t rid) {
   const std::lock_guard lock(resources_mutex_);
-  const auto it = resources_.find(rid);
-  if (it == resources_.end()) throw CommandError("resource not found: " + std::to_string(rid));
+  std::ifstream& stream = *reader(rid).stream;
   std::string line;
-  if (!std::getline(*it->second, line)) {
-    resources_.erase(it);  // the end closes the file
+  if (!std::getline(stream, line)) {
+    resources_.erase(rid);  // the end closes the file
     return {{"line", nullptr}, {"done", true}};
   }
   if (line.ends_with('\r')) line.pop_back();
-  if (!is_valid_utf8(line)) throw CommandError("stream did not contain valid UTF-8");
+  if (!is_valid_utf8(line)) {
+    resources_.erase(rid);  // the caller cannot go on past it
+    throw CommandError("stream did not contain valid UTF-8");
+  }
   return {{"line", line}, {"done", false}};
 }
 
 nlohmann::json FsService::read_chunk(std::uint32_t rid, std::int64_t length) {
   if (length < 0) throw CommandError("invalid length: " + std::to_string(length));
   const std::lock_guard lock(resources_mutex_);
-  const auto it = resources_.find(rid);
-  if (it == resources_.end()) throw CommandError("resource not found: " + std::to_string(rid));
+  std::ifstream& stream = *reader(rid).stream;
   std::string bytes(static_cast<std::size_t>(std::min<std::int64_t>(length, 16 << 20)), '\0');
-  it->second->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(it->second->gcount()));
+  stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(stream.gcount()));
   return bytes_to_json(bytes);
 }
 

@@ -12,8 +12,11 @@
 namespace ostrel {
 
 inline constexpr std::string_view kLogFileName = "haccp-debug.log.log";
-/// A file larger than this at start is deleted and a new one begun.
+/// A file larger than this at start is deleted and a new one begun; while
+/// running, the same is done before the next record once the file has passed it.
 inline constexpr std::uintmax_t kLogRestartSize = 40000;
+/// A longer message is cut to this many bytes, its end replaced by a note of how much was cut.
+inline constexpr std::size_t kLogMessageLimit = 4000;
 
 class Logger {
  public:
@@ -31,8 +34,12 @@ class Logger {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
 
+  /// Opens the file for appending and counts its size; false (errno set) when it cannot.
+  bool open_file();
+
   std::filesystem::path file_path_;
   std::unique_ptr<std::FILE, FileCloser> file_;
+  std::uintmax_t file_size_ = 0;
   bool echo_to_stdout_;
   std::mutex mutex_;
 };

@@ -2,6 +2,7 @@
 // The checks and page rewriting of serve mode, kept apart from the HTTP server
 // so they can be tested alone.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@ namespace ostrel {
 inline constexpr const char* kSecretHeader = "X-Ostrel-Secret";
 /// Path of the bridge.
 inline constexpr const char* kBridgePath = "/__ostrel/invoke";
+
+/// The largest bridge request read. The page's biggest call carries one photo
+/// (a few MB, about four characters a byte as numbers); anything larger is
+/// refused with 413 before it is read.
+inline constexpr std::size_t kBridgeBodyLimit = 64u << 20;
 
 /// Only "127.0.0.1:PORT" and "localhost:PORT": any other name is a DNS-rebinding attempt.
 bool host_header_allowed(std::string_view host, std::uint16_t port);

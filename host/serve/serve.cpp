@@ -16,9 +16,49 @@
 namespace ostrel {
 namespace {
 
-void refuse(httplib::Response& res, const std::string& reason) {
-  res.status = 403;
+// A refused request's body is never read: the connection is closed after the answer.
+httplib::Server::HandlerResponse refuse(httplib::Response& res, const std::string& reason, int status = 403) {
+  res.status = status;
+  res.set_header("Connection", "close");
   res.set_content(reason, "text/plain; charset=utf-8");
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+std::string too_large_text() {
+  return "Payload Too Large: a bridge call is at most " + std::to_string(kBridgeBodyLimit >> 20) + " MB";
+}
+
+bool has_body(const httplib::Request& req) {
+  const std::string length = req.get_header_value("Content-Length");
+  return req.has_header("Transfer-Encoding") || (!length.empty() && length != "0");
+}
+
+// Everything a request can be refused for is in its headers, and is checked
+// before its body is read: a process without the secret cannot make the host
+// hold what it sends.
+httplib::Server::HandlerResponse check_headers(const httplib::Request& req, httplib::Response& res,
+                                               std::uint16_t port, const std::string& secret) {
+  const std::string host = req.get_header_value("Host");
+  if (!host_header_allowed(host, port)) return refuse(res, "Forbidden: unknown host");
+  if (req.method != "POST" || req.path != kBridgePath) {
+    // Only bridge calls carry a body; the server would read any other whole.
+    if (has_body(req)) return refuse(res, "Bad Request: only bridge calls carry a body", 400);
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+  if (req.has_header("Origin") && !origin_allowed(req.get_header_value("Origin"), host)) {
+    return refuse(res, "Forbidden: foreign origin");
+  }
+  if (!secrets_equal(req.get_header_value(kSecretHeader), secret)) {
+    return refuse(res, "Forbidden: missing or wrong bridge secret");
+  }
+  if (req.has_header("Content-Length")) {
+    const std::string length = req.get_header_value("Content-Length");
+    if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoull(length) > kBridgeBodyLimit) {
+      return refuse(res, too_large_text(), 413);
+    }
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
 }
 
 void serve_asset(HostCore& core, const std::string& startup_script, const httplib::Request& req,
@@ -40,10 +80,10 @@ void serve_asset(HostCore& core, const std::string& startup_script, const httpli
   }
 }
 
-void answer_bridge(HostCore& core, const httplib::Request& req, httplib::Response& res) {
+void answer_bridge(HostCore& core, std::string_view body, httplib::Response& res) {
   nlohmann::json reply = nlohmann::json::object();
   try {
-    const nlohmann::json call = parse_page_json(req.body);
+    const nlohmann::json call = parse_page_json(body);
     const auto command = call.is_object() ? call.find("command") : call.end();
     if (!call.is_object() || command == call.end() || !command->is_string()) {
       throw std::runtime_error("invalid bridge call: expected {command, args}");
@@ -121,6 +161,9 @@ int run_serve(HostCore& core, const ServeOptions& options) {
 
   httplib::Server server;
   server.set_keep_alive_timeout(1);  // idle connections must not delay a stop
+  // One request per connection: after a refusal the server would otherwise read
+  // the unread body as the next request, and a request line has no length limit.
+  server.set_keep_alive_max_count(1);
   int port = options.port;
   if (port == 0) {
     port = server.bind_to_any_port("127.0.0.1");
@@ -133,25 +176,30 @@ int run_serve(HostCore& core, const ServeOptions& options) {
   }
   const auto bound_port = static_cast<std::uint16_t>(port);
 
-  server.set_pre_routing_handler([bound_port](const httplib::Request& req, httplib::Response& res) {
-    if (!host_header_allowed(req.get_header_value("Host"), bound_port)) {
-      refuse(res, "Forbidden: unknown host");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
+  // The pre-routing handler runs once the headers are read, before any body.
+  server.set_pre_routing_handler([bound_port, &secret](const httplib::Request& req, httplib::Response& res) {
+    return check_headers(req, res, bound_port, secret);
   });
   server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
     serve_asset(core, startup_script, req, res);
   });
-  server.Post(kBridgePath, [&](const httplib::Request& req, httplib::Response& res) {
-    const std::string host = req.get_header_value("Host");
-    if (req.has_header("Origin") && !origin_allowed(req.get_header_value("Origin"), host)) {
-      return refuse(res, "Forbidden: foreign origin");
+  server.Post(kBridgePath, [&](const httplib::Request&, httplib::Response& res,
+                               const httplib::ContentReader& read_content) {
+    // Read here, with the limit, as the headers passed: a chunked body has no length to check first.
+    std::string body;
+    bool too_large = false;
+    const bool complete = read_content([&](const char* data, std::size_t length) {
+      too_large = length > kBridgeBodyLimit - body.size();
+      if (!too_large) body.append(data, length);
+      return !too_large;
+    });
+    if (too_large) {
+      refuse(res, too_large_text(), 413);
+    } else if (!complete) {
+      refuse(res, "Bad Request: incomplete body", 400);
+    } else {
+      answer_bridge(core, body, res);
     }
-    if (!secrets_equal(req.get_header_value(kSecretHeader), secret)) {
-      return refuse(res, "Forbidden: missing or wrong bridge secret");
-    }
-    answer_bridge(core, req, res);
   });
 
   const StopOnSignal stop_on_signal(server);

@@ -80,5 +80,51 @@ TEST_F(FsServiceTest, DirectoryListingLinesAndMkdir) {
   EXPECT_FALSE(call("read_text_file_lines_next", next).ok);  // closed at the end
 }
 
+std::size_t open_descriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+TEST_F(FsServiceTest, LineReadersLeftBeforeTheEndAreClosedNotLeaked) {
+  const json log = {{"path", (paths_.log_dir / "haccp-debug.log.log").string()}};
+  const std::size_t before = open_descriptors();
+  std::vector<json> rids;
+  for (int i = 0; i < 2000; ++i) {
+    const BridgeReply rid = call("read_text_file_lines", log);
+    ASSERT_TRUE(rid.ok) << i << ": " << rid.error;
+    rids.push_back(rid.result);
+    ASSERT_TRUE(call("read_text_file_lines_next", {{"rid", rid.result}}).ok);  // one line, then left
+  }
+  EXPECT_LE(open_descriptors(), before + kMaxOpenReaders);
+  // The least recently used went first; the newest still read on.
+  EXPECT_EQ(call("read_text_file_lines_next", {{"rid", rids.front()}}).error,
+            "resource not found: " + rids.front().dump());
+  EXPECT_EQ(call("read_text_file_lines_next", {{"rid", rids.back()}}).result,
+            json({{"line", "line 2"}, {"done", false}}));
+}
+
+TEST(FsServiceReaders, AReaderIdleLongerThanTheLimitIsClosed) {
+  TempDir dir;
+  const AppPaths paths = AppPaths::resolve(dir.path());
+  fs::create_directories(paths.data_dir);
+  write_file(paths.data_dir / "lines.txt", "a\nb\nc\n");
+  auto now = std::chrono::steady_clock::now();
+  FsService service(paths, [&now] { return now; });
+  Dispatcher dispatcher;
+  service.register_commands(dispatcher);
+  const auto call = [&](const std::string& command, const json& args) {
+    return dispatcher.call_from_page("plugin:fs|" + command, args);
+  };
+  const json file = {{"path", (paths.data_dir / "lines.txt").string()}};
+  const json busy = {{"rid", call("read_text_file_lines", file).result}};
+  const json idle = {{"rid", call("read_text_file_lines", file).result}};
+
+  now += kReaderIdleLimit - std::chrono::seconds(1);
+  EXPECT_EQ(call("read_text_file_lines_next", busy).result, json({{"line", "a"}, {"done", false}}));
+  now += std::chrono::seconds(1);  // `idle` untouched for the whole limit, `busy` used a second ago
+  EXPECT_EQ(call("read_text_file_lines_next", idle).error, "resource not found: " + idle["rid"].dump());
+  EXPECT_EQ(call("read_text_file_lines_next", busy).result, json({{"line", "b"}, {"done", false}}));
+}
+
 }  // namespace
 }  // namespace ostrel

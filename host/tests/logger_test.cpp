@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/text_util.h"
 #include "tests/test_support.h"
 
 namespace ostrel {
@@ -47,6 +48,37 @@ TEST(Logger, RestartsOnlyAFileLargerThan40000Bytes) {
   }
 }
 
+TEST(Logger, StaysWithinItsLimitWhileRunning) {
+  TempDir dir;
+  const auto file = dir / std::string(kLogFileName);
+  Logger logger(dir.path(), false);
+  // Failed calls naming a 10 MB path: each record is cut, on a character boundary.
+  std::string huge;
+  for (int i = 0; i < 5'000'000; ++i) huge += "é";
+  for (int i = 0; i < 20; ++i) {
+    logger.write("debug", "bridge", "write_binary_file: path outside the photo folder: /" + huge);
+    ASSERT_LE(std::filesystem::file_size(file), kLogRestartSize + kLogMessageLimit + 100);
+  }
+  const std::string text = read_file(file);
+  EXPECT_TRUE(is_valid_utf8(text));
+  std::istringstream lines(text);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_LT(line.size(), kLogMessageLimit + 100);
+    // 51 bytes of text, then "é"s: the limit falls inside one, so 3948 bytes of them are kept.
+    EXPECT_TRUE(line.ends_with("éé [… 9996052 bytes cut]")) << line.substr(line.size() - 40);
+  }
+  EXPECT_GT(count, 0);
+
+  // Past the limit a new file begins: the newest record is there, the first is gone.
+  for (int i = 0; i < 100; ++i)
+    logger.write("info", "host", "record " + std::to_string(i) + std::string(500, '.'));
+  const std::string restarted = read_file(file);
+  EXPECT_LE(restarted.size(), kLogRestartSize + 600);
+  EXPECT_EQ(restarted.find("record 0."), std::string::npos);
+  EXPECT_NE(restarted.find("record 99."), std::string::npos);
+}
+
 TEST(Logger, LinesFromManyThreadsStayWhole) {
   TempDir dir;
   {
@@ -54,7 +86,7 @@ TEST(Logger, LinesFromManyThreadsStayWhole) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
       threads.emplace_back([&logger, t] {
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 100; ++i)  // within one file
           logger.write("debug", "thread" + std::to_string(t), std::string(50, 'x'));
       });
     }
@@ -65,7 +97,7 @@ TEST(Logger, LinesFromManyThreadsStayWhole) {
   for (std::string line; std::getline(lines, line); ++count) {
     ASSERT_TRUE(line.ends_with("] " + std::string(50, 'x'))) << line;
   }
-  EXPECT_EQ(count, 800);
+  EXPECT_EQ(count, 400);
 }
 
 TEST(Logger, UnopenableFileIsAStartFailure) {

@@ -14,7 +14,19 @@
 namespace ostrel::gtk {
 namespace {
 
-constexpr guint kTimeLimitSeconds = 20;
+constexpr guint kDefaultTimeLimitSeconds = 20;
+constexpr guint kMaxTimeLimitSeconds = 300;
+
+// OSTREL_SMOKE_TIME_LIMIT (seconds, smoke-test mode only) gives long scripted
+// flows more time on a loaded machine; anything unreadable keeps the default.
+guint time_limit_seconds() {
+  const char* text = std::getenv("OSTREL_SMOKE_TIME_LIMIT");
+  if (text == nullptr || *text == '\0') return kDefaultTimeLimitSeconds;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  if (*end != '\0' || value == 0 || value > kMaxTimeLimitSeconds) return kDefaultTimeLimitSeconds;
+  return static_cast<guint>(value);
+}
 
 constexpr const char* kTimingScript =
     "window.__ostrelFirstScriptAt = performance.timeOrigin + performance.now();";
@@ -49,7 +61,8 @@ SmokeTest::SmokeTest(WebKitWebView* view, Finish finish)
       load_changed_(view, "load-changed", G_CALLBACK(&SmokeTest::on_load_changed), this),
       load_failed_(view, "load-failed", G_CALLBACK(&SmokeTest::on_load_failed), this),
       terminated_(view, "web-process-terminated", G_CALLBACK(&SmokeTest::on_terminated), this) {
-  timeout_id_ = g_timeout_add_seconds(kTimeLimitSeconds, &SmokeTest::on_timeout, this);
+  time_limit_seconds_ = time_limit_seconds();
+  timeout_id_ = g_timeout_add_seconds(time_limit_seconds_, &SmokeTest::on_timeout, this);
 }
 
 SmokeTest::~SmokeTest() {
@@ -87,8 +100,9 @@ void SmokeTest::on_terminated(WebKitWebView*, WebKitWebProcessTerminationReason 
 gboolean SmokeTest::on_timeout(gpointer self) {
   auto& smoke = *static_cast<SmokeTest*>(self);
   smoke.timeout_id_ = 0;
-  smoke.fail(smoke.load_finished_ms_ > 0 ? "no answer from the page within 20 s"
-                                         : "the page did not finish loading within 20 s");
+  const std::string limit = std::to_string(smoke.time_limit_seconds_) + " s";
+  smoke.fail(smoke.load_finished_ms_ > 0 ? "no answer from the page within " + limit
+                                         : "the page did not finish loading within " + limit);
   return G_SOURCE_REMOVE;
 }
 

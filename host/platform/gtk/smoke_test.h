@@ -55,6 +55,7 @@ class SmokeTest {
   double load_finished_ms_ = 0;
   bool done_ = false;
   guint timeout_id_ = 0;
+  guint time_limit_seconds_ = 0;
   GObjectPtr<GCancellable> cancellable_;
   SignalConnection load_changed_;
   SignalConnection load_failed_;

@@ -4,8 +4,8 @@
 # links out of the app, the camera, native message boxes and closing.
 #   window_test.sh CASE path/to/ostrel [path/to/close_window]
 #   CASE: smoke persistence bridge downloads navigation links crash camera dialogs reception_photo
-#   (reception_photo is run by hand: typing through the reception needs more than the
-#   window's 20 s on a loaded machine)
+#   (reception_photo types through the whole reception form: its windows get
+#   OSTREL_SMOKE_TIME_LIMIT=90 instead of the default 20 s)
 #   (links and dialogs drive the mouse and keyboard with xdotool)
 # Pages are driven through the smoke-test hook (OSTREL_SMOKE_SCRIPT); the
 # scripts in scripts/ return "ok" or what went wrong.
@@ -56,7 +56,7 @@ fail() {
 
 # run_page SCRIPT: the window on $data, SCRIPT run once loaded; prints the output.
 run_page() {
-  OSTREL_SMOKE_SCRIPT="$scripts/$1" timeout 60 "$ostrel" --smoke-test --data-dir "$data" 2>&1
+  OSTREL_SMOKE_SCRIPT="$scripts/$1" timeout 120 "$ostrel" --smoke-test --data-dir "$data" 2>&1
 }
 
 expect_ok() {
@@ -189,6 +189,7 @@ case $case_name in
 
   reception_photo)
     # A photo from the simulated camera is a file in haccp_photos, shown again after a restart.
+    export OSTREL_SMOKE_TIME_LIMIT=90
     output=$(OSTREL_SMOKE_MOCK_CAMERA=1 run_page reception_photo_take.js) || true
     reference=$(sed -n 's/^smoke script result: "\(haccp_photos\/[0-9]*\.jpeg\)"$/\1/p' <<<"$output")
     [[ -n $reference ]] || fail "$(printf 'no photo reference:\n%s' "$output")"

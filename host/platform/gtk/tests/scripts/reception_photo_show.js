@@ -1,5 +1,5 @@
 // After a restart: the reception's photo shows as a thumbnail in the history.
-const deadline = Date.now() + 12000;
+const deadline = Date.now() + 75000;
 const wait = async (find, what) => {
   while (Date.now() < deadline) {
     const found = find();

@@ -1,8 +1,8 @@
 // Takes a product photo with WebKit's simulated camera in the reception form.
 // Returns the photo reference the form's draft keeps, or what went wrong.
-// The host gives a script 20 s: it answers what it waits for before that.
+// The window test gives these windows 90 s: the script answers well before that.
 const start = Date.now();
-const deadline = start + 13500;
+const deadline = start + 75000;
 const reached = [];
 const wait = async (find, what) => {
   while (Date.now() < deadline) {

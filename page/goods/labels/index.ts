@@ -1,0 +1,2 @@
+export { LabelPrintButton } from './LabelPrintButton';
+export type { LabelProduct } from './labelProduct';

@@ -28,6 +28,7 @@ import { OilControl } from '@/controls/OilControl';
 const GoodsReception = lazy(() =>
   import('@/goods/reception/GoodsReception').then((m) => ({ default: m.GoodsReception })),
 );
+const ProductionView = lazy(() => import('@/goods/production/ProductionView'));
 
 /**
  * The sections of the application, in menu order, with the view each one shows.
@@ -51,7 +52,7 @@ export const SECTIONS: readonly SectionDefinition[] = [
   { id: 'hazards', label: '⚠️ Dangers', icon: TriangleAlert, view: HazardAnalysis },
   { id: 'reports', label: '📊 Rapports', icon: ChartColumn },
   { id: 'reception', label: '📦 Réception', icon: Package, view: GoodsReception },
-  { id: 'production', label: '🏭 Production', icon: Factory },
+  { id: 'production', label: '🏭 Production', icon: Factory, view: ProductionView },
   { id: 'exits', label: '📤 Sorties', icon: Factory },
   { id: 'traceability', label: '🔍 Traçabilité', icon: Search },
   { id: 'admin', label: '⚙️ Administration', icon: Settings, view: AdminPanel },

@@ -29,6 +29,7 @@ const GoodsReception = lazy(() =>
   import('@/goods/reception/GoodsReception').then((m) => ({ default: m.GoodsReception })),
 );
 const ProductionView = lazy(() => import('@/goods/production/ProductionView'));
+const ExitsView = lazy(() => import('@/goods/exits/ExitsView'));
 
 /**
  * The sections of the application, in menu order, with the view each one shows.
@@ -53,7 +54,7 @@ export const SECTIONS: readonly SectionDefinition[] = [
   { id: 'reports', label: '📊 Rapports', icon: ChartColumn },
   { id: 'reception', label: '📦 Réception', icon: Package, view: GoodsReception },
   { id: 'production', label: '🏭 Production', icon: Factory, view: ProductionView },
-  { id: 'exits', label: '📤 Sorties', icon: Factory },
+  { id: 'exits', label: '📤 Sorties', icon: Factory, view: ExitsView },
   { id: 'traceability', label: '🔍 Traçabilité', icon: Search },
   { id: 'admin', label: '⚙️ Administration', icon: Settings, view: AdminPanel },
 ];

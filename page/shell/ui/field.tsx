@@ -1,4 +1,5 @@
 import type {
+  ComponentPropsWithRef,
   InputHTMLAttributes,
   LabelHTMLAttributes,
   ReactNode,
@@ -10,11 +11,8 @@ import { Select, type SelectProps } from './select';
 const fieldClasses =
   'w-full rounded-md border border-slate-300 bg-white px-3 text-base text-slate-900 placeholder:text-slate-400 focus-visible:border-blue-500 focus-visible:ring-2 focus-visible:ring-blue-200 focus-visible:outline-none disabled:cursor-not-allowed disabled:opacity-50 sm:text-sm';
 
-export function Input({
-  className,
-  type = 'text',
-  ...props
-}: InputHTMLAttributes<HTMLInputElement>) {
+/** A text field; `ref` reaches the input (views that move the focus themselves). */
+export function Input({ className, type = 'text', ...props }: ComponentPropsWithRef<'input'>) {
   return <input type={type} className={cn(fieldClasses, 'h-10', className)} {...props} />;
 }
 

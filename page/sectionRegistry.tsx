@@ -30,6 +30,7 @@ const GoodsReception = lazy(() =>
 );
 const ProductionView = lazy(() => import('@/goods/production/ProductionView'));
 const ExitsView = lazy(() => import('@/goods/exits/ExitsView'));
+const TraceabilityView = lazy(() => import('@/goods/traceability/TraceabilityView'));
 
 /**
  * The sections of the application, in menu order, with the view each one shows.
@@ -55,6 +56,6 @@ export const SECTIONS: readonly SectionDefinition[] = [
   { id: 'reception', label: '📦 Réception', icon: Package, view: GoodsReception },
   { id: 'production', label: '🏭 Production', icon: Factory, view: ProductionView },
   { id: 'exits', label: '📤 Sorties', icon: Factory, view: ExitsView },
-  { id: 'traceability', label: '🔍 Traçabilité', icon: Search },
+  { id: 'traceability', label: '🔍 Traçabilité', icon: Search, view: TraceabilityView },
   { id: 'admin', label: '⚙️ Administration', icon: Settings, view: AdminPanel },
 ];

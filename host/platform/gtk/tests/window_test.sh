@@ -3,7 +3,7 @@
 # bridge from the page, the web view profile surviving kill -9, downloads,
 # links out of the app, the camera, native message boxes and closing.
 #   window_test.sh CASE path/to/ostrel [path/to/close_window]
-#   CASE: smoke persistence bridge downloads navigation links crash camera dialogs reception_photo
+#   CASE: smoke persistence bridge downloads navigation links crash camera dialogs reception_photo label_print
 #   (reception_photo types through the whole reception form: its windows get
 #   OSTREL_SMOKE_TIME_LIMIT=90 instead of the default 20 s)
 #   (links and dialogs drive the mouse and keyboard with xdotool)
@@ -257,6 +257,40 @@ case $case_name in
     timeout 10 tail --pid="$held_pid" -f /dev/null || fail "the window did not close after Quitter"
     wait "$held_pid" || status=$?
     [[ $status == 0 ]] || fail "exit status $status after closing"
+    ;;
+
+  label_print)
+    command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
+    start_held label_print.js "$work/label.log"
+    expect_ok "$(cat "$work/label.log")"
+    answers=$(find "$data" -type d -name haccp_photos)
+    wait_answer() {
+      for _ in $(seq 1 300); do
+        [[ -d "$answers/$1" ]] && return 0
+        sleep 0.1
+      done
+      fail "$(printf '%s not recorded: %s\n%s' "$1" "$(ls "$answers")" "$(cat "$work/label.log")")"
+    }
+    wait_answer label-image-638x342
+    # The host's print dialog opens over the window; Escape closes it.
+    main_window=""
+    for _ in $(seq 1 150); do
+      main_window=$(xdotool search --onlyvisible --name '^Ostrel$' | head -1 || true)
+      [[ -n $main_window ]] && break
+      sleep 0.1
+    done
+    print_dialog=""
+    for _ in $(seq 1 600); do
+      for id in $(xdotool search --onlyvisible --name '.+' 2>/dev/null || true); do
+        [[ $id != "$main_window" && $(xdotool getwindowname "$id") =~ ^(Print|Imprimer)$ ]] && print_dialog=$id
+      done
+      [[ -n $print_dialog ]] && break
+      sleep 0.1
+    done
+    [[ -n $print_dialog ]] || fail "no print dialog on screen"
+    xdotool windowfocus --sync "$print_dialog" key Escape
+    wait_answer status-printed
+    wait_answer frame-removed
     ;;
 
   *)

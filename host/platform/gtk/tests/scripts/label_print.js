@@ -34,7 +34,15 @@ await new Promise((resolve, reject) => {
     deliveryNumber: 'BL-1',
     status: 'conforme',
     products: [
-      { id: '1', name: 'Steak haché', lotNumber: 'LOT-PRINT', quantity: 4, remainingPieces: 3, dlc: '2099-12-31', allergens: ['Gluten'] },
+      {
+        id: '1',
+        name: 'Steak haché',
+        lotNumber: 'LOT-PRINT',
+        quantity: 4,
+        remainingPieces: 3,
+        dlc: '2099-12-31',
+        allergens: ['Gluten'],
+      },
     ],
   });
   tx.objectStore('sales_records').put({
@@ -80,7 +88,11 @@ new MutationObserver(async (_, observer) => {
 
 setTimeout(async () => {
   start.click();
-  const status = await waitFor(() => (dialog.textContent.includes('Print successful!') ? 'printed' : null), 'status', 90);
+  const status = await waitFor(
+    () => (dialog.textContent.includes('Print successful!') ? 'printed' : null),
+    'status',
+    90,
+  );
   await record(`status-${status}`);
   await waitFor(() => (document.querySelector('iframe') ? null : 'gone'), 'frame removal', 30);
   await record('frame-removed');

@@ -26,6 +26,7 @@ import {
   readSaleDate,
   receptionLineOf,
   stockLeft,
+  traceExitLabel,
   type TraceResult,
 } from './traceRules';
 
@@ -409,18 +410,7 @@ export function ExitsCard({
                   </div>
                 )}
                 <div className="mt-3">
-                  <LabelPrintButton
-                    size="sm"
-                    product={{
-                      name: line?.name || exit.finishedProductName,
-                      // An exit of a finished-product lot has no reception line: its own lot is printed.
-                      lot: line?.lotNumber || exit.finishedProductLot || '',
-                      exitDate: date ? date.toISOString() : undefined,
-                      dlc: line ? line.dlc || line.expiryDate : undefined,
-                      ddm: line?.ddm,
-                      allergens: line?.allergens,
-                    }}
-                  />
+                  <LabelPrintButton size="sm" product={traceExitLabel(exit, line)} />
                 </div>
               </li>
             );

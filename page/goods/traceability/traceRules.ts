@@ -1,4 +1,5 @@
 import type { ProductionRecord, Reception, ReceptionProduct, SalesRecord } from '@/storage/types';
+import type { LabelProduct } from '../labels';
 import { allergenUnion, remainingStock, roundStock } from '../stock';
 import { productionStock } from '../exits/exitRules';
 
@@ -222,4 +223,21 @@ export function finishedProductAllergens(
       if (p.lotNumber && lots.has(p.lotNumber)) lists.push(p.allergens);
   }
   return allergenUnion(lists);
+}
+
+/**
+ * The label of an exit shown here: the reception line's name, lot, dates and
+ * allergens; an exit of a finished-product lot has no reception line, so its
+ * own product name and lot are printed.
+ */
+export function traceExitLabel(exit: SalesRecord, line: ReceptionProduct | null): LabelProduct {
+  const date = readSaleDate(exit.saleDate);
+  return {
+    name: line?.name || exit.finishedProductName,
+    lot: line?.lotNumber || exit.finishedProductLot || '',
+    exitDate: date ? date.toISOString() : undefined,
+    dlc: line ? line.dlc || line.expiryDate : undefined,
+    ddm: line?.ddm,
+    allergens: line?.allergens,
+  };
 }

@@ -10,6 +10,7 @@ import {
   normalizeLot,
   readSaleDate,
   stockLeft,
+  traceExitLabel,
   traceLot,
 } from './traceRules';
 
@@ -171,5 +172,27 @@ describe('stock and use-by', () => {
     expect(isPastDay('2026-05-15', justAfterMidnight)).toBe(false);
     expect(isPastDay('2026-05-14', justAfterMidnight)).toBe(true);
     expect(isPastDay('2026-05-16', new Date(2026, 4, 15, 23, 59))).toBe(false);
+  });
+});
+
+describe('exit labels', () => {
+  it("print the reception line, or the exit's own lot for a finished-product lot", () => {
+    const line = reception('r1', '2026-05-15T08:00:00.000Z', [['LOT240115', 5]]).products[0];
+    expect(traceExitLabel(exit({}), { ...line, dlc: '2026-06-01', allergens: ['Gluten'] })).toEqual(
+      {
+        name: 'Steak LOT240115',
+        lot: 'LOT240115',
+        exitDate: '2026-05-15T12:00:00.000Z',
+        dlc: '2026-06-01',
+        ddm: undefined,
+        allergens: ['Gluten'],
+      },
+    );
+    const finished = exit({
+      finishedProductName: 'Burger',
+      finishedProductLot: 'PF-1',
+      lotNumber: null,
+    });
+    expect(traceExitLabel(finished, null)).toMatchObject({ name: 'Burger', lot: 'PF-1' });
   });
 });

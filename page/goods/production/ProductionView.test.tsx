@@ -50,7 +50,7 @@ it('reports a stored production as stored when only the refresh after it fails',
   await user.click(await screen.findByRole('button', { name: /Crème/ }));
   // A stock of 0.5: only "Tout" can be chosen.
   for (const quick of ['1', '2', '5', '10']) {
-    expect(screen.getByRole('button', { name: quick, exact: true })).toBeDisabled();
+    expect(screen.getByRole('button', { name: quick })).toBeDisabled();
   }
   await user.click(screen.getByRole('button', { name: 'Tout' }));
   expect(screen.getByText('Restant après usage : 0 pièces')).toBeInTheDocument();

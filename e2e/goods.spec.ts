@@ -6,6 +6,8 @@ const LOT = 'LOT240115';
 
 /** A delivered lot of 30 steaks (10 cartons of 3), written straight into the record store. */
 async function seedReception(page: Page): Promise<void> {
+  // The record store exists once the storage has started, i.e. once the dashboard shows.
+  await expect(page.getByText('Tableau de Bord HACCP')).toBeVisible();
   await page.evaluate(async (lot) => {
     const db = await new Promise<IDBDatabase>((resolve, reject) => {
       const open = indexedDB.open('haccp_database');

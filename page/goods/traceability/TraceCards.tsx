@@ -15,7 +15,7 @@ import {
 import type { ProductionRecord, Reception, ReceptionProduct, SalesRecord } from '@/storage/types';
 import { dayAtTime, isPastDay, readDate } from '../dates';
 import { LabelPrintButton } from '../labels';
-import { ReceptionPhotos } from './PhotoPlaceholder';
+import { ReceptionPhotos } from './ReceptionPhotos';
 import {
   exitComment,
   exitOperator,

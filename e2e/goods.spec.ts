@@ -156,7 +156,9 @@ test('one lot traced from its reception through two productions and an exit', as
   const field = app.getByLabel('Recherche', { exact: true });
   await field.fill('abc');
   await field.press('Enter');
-  await expect(app.getByText('Aucune trace trouvée pour le lot ABC')).toBeVisible();
+  await expect(
+    app.getByText('Aucune trace trouvée pour le lot ABC', { exact: true }),
+  ).toBeVisible();
 
   await field.fill('steak');
   await expect(app.getByRole('list', { name: 'Suggestions' })).toContainText('EN STOCK');

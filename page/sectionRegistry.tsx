@@ -28,6 +28,9 @@ import { OilControl } from '@/controls/OilControl';
 const GoodsReception = lazy(() =>
   import('@/goods/reception/GoodsReception').then((m) => ({ default: m.GoodsReception })),
 );
+const Reports = lazy(() =>
+  import('@/oversight/reports/Reports').then((m) => ({ default: m.Reports })),
+);
 
 /**
  * The sections of the application, in menu order, with the view each one shows.
@@ -49,7 +52,7 @@ export const SECTIONS: readonly SectionDefinition[] = [
   },
   { id: 'cleaning', label: '🧽 Nettoyage', icon: SprayCan, view: CleaningSchedule },
   { id: 'hazards', label: '⚠️ Dangers', icon: TriangleAlert, view: HazardAnalysis },
-  { id: 'reports', label: '📊 Rapports', icon: ChartColumn },
+  { id: 'reports', label: '📊 Rapports', icon: ChartColumn, view: Reports },
   { id: 'reception', label: '📦 Réception', icon: Package, view: GoodsReception },
   { id: 'production', label: '🏭 Production', icon: Factory },
   { id: 'exits', label: '📤 Sorties', icon: Factory },

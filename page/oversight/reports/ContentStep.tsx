@@ -36,8 +36,8 @@ export function ContentStep({ selected, onToggle, onToggleAll, onBack, onNext }:
                 checked={selected.has(kind.id)}
                 onCheckedChange={() => onToggle(kind.id)}
               />
+              <span aria-hidden="true">{kind.icon}</span>
               <Label htmlFor={`report-content-${kind.id}`} className="cursor-pointer">
-                <span aria-hidden="true">{kind.icon} </span>
                 {kind.label}
               </Label>
             </div>

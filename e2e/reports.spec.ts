@@ -147,10 +147,11 @@ test('reports: a December report on screen and as a PDF', async ({ app }) => {
     app.getByRole('button', { name: 'Générer le Rapport' }).click(),
   ]);
   expect(download.suggestedFilename()).toBe('rapport-haccp-du-01-12-2026-au-31-12-2026.pdf');
-  await expect(app.getByText('✅ Rapport téléchargé')).toBeVisible();
+  await expect(app.getByText('✅ Rapport téléchargé', { exact: true })).toBeVisible();
   await expect(
     app.getByText(
       'Le rapport "rapport-haccp-du-01-12-2026-au-31-12-2026.pdf" a été téléchargé avec succès!',
+      { exact: true },
     ),
   ).toBeVisible();
   await expect(app.getByText('Étape 3 sur 3 : Exportation')).toBeVisible();

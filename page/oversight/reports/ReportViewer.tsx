@@ -1,7 +1,7 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { formatDateTime } from '@/shell/formatters';
-import { Badge, Card, CardContent, CardHeader, CardTitle } from '@/shell/ui';
+import { Badge, Card, CardContent, CardDescription, CardHeader, CardTitle } from '@/shell/ui';
 import type { Report, ReportSection, SectionRecords } from './reportModel';
 import {
   cleaningBadge,
@@ -221,7 +221,8 @@ export function ReportViewer({ report }: { report: Report }) {
     <div className="flex flex-col gap-4">
       <Card>
         <CardHeader>
-          <CardTitle>{report.metadata.companyName}</CardTitle>
+          <CardTitle>Synthèse de l'activité</CardTitle>
+          <CardDescription>{`Entreprise : ${report.metadata.companyName}`}</CardDescription>
         </CardHeader>
         <CardContent>
           <dl className="grid gap-2 sm:grid-cols-2 lg:grid-cols-3" aria-label="Synthèse">

@@ -113,7 +113,8 @@ export function Reports() {
 
   if (step === 4 && report) {
     return (
-      <div ref={resultRef} className="mx-auto flex max-w-5xl flex-col gap-6">
+      // Scrolled to below the sticky page header.
+      <div ref={resultRef} className="mx-auto flex max-w-5xl scroll-mt-24 flex-col gap-6">
         <div className="flex items-center gap-3 rounded-xl border border-green-200 bg-green-50 p-4 text-green-900">
           <CircleCheck className="size-6 shrink-0 text-green-600" aria-hidden="true" />
           <div>

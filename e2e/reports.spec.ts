@@ -65,7 +65,10 @@ async function pdfPages(download: Download, pictures?: string): Promise<string[]
   if (pictures) {
     execFileSync('pdftoppm', ['-png', '-r', '60', file, path.join('screenshots', pictures)]);
   }
-  const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  const text = execFileSync('pdftotext', ['-layout', file, '-'], {
+    encoding: 'utf8',
+    maxBuffer: 256 * 1024 * 1024,
+  });
   return text.split('\f').filter((page) => page.trim() !== '');
 }
 

@@ -234,4 +234,17 @@ test('reports: a year of 10,000 readings as a PDF, the page answering meanwhile'
   expect(text).toMatch(/Alertes Température\s+200/);
   expect(pages.at(-1)).toContain(`Page ${pages.length} / ${pages.length}`);
   await expect(app.getByRole('button', { name: 'Générer le Rapport' })).toBeEnabled();
+
+  // On screen the opened card shows its first blocks at once and then all of them.
+  await app.getByRole('radio', { name: /Visionneur Intégré/ }).click();
+  await app.getByRole('button', { name: 'Générer le Rapport' }).click();
+  await app.getByRole('button', { name: 'Relevés de Température (10000)' }).click();
+  const blocks = app.getByRole('list', { name: 'Relevés de Température' }).getByRole('listitem');
+  await expect(blocks.first()).toBeVisible();
+  // Counted by a plain selector now and then: role queries over 10,000 blocks would slow the page.
+  const shownBlocks = () =>
+    app.evaluate(
+      () => document.querySelectorAll('ul[aria-label="Relevés de Température"] > li').length,
+    );
+  await expect.poll(shownBlocks, { intervals: [1000], timeout: 60_000 }).toBe(10_000);
 });

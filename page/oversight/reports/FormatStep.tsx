@@ -58,12 +58,19 @@ function ProgressNotice({ progress }: { progress: GenerationProgress | null }) {
             {progress.label}
             {known && ` ${numberFormat.format(done)} / ${numberFormat.format(total)} lignes`}
           </p>
-          <progress
-            className="h-2 w-full overflow-hidden rounded-full"
+          <div
+            className="h-2 w-full overflow-hidden rounded-full bg-slate-200"
+            role="progressbar"
             aria-label="Avancement de la génération"
-            max={known ? total : undefined}
-            value={known ? done : undefined}
-          />
+            aria-valuemin={0}
+            aria-valuemax={known ? total : undefined}
+            aria-valuenow={known ? done : undefined}
+          >
+            <div
+              className={cn('h-full bg-blue-600 transition-all', !known && 'animate-pulse')}
+              style={{ width: known ? `${(done / total) * 100}%` : '100%' }}
+            />
+          </div>
         </>
       )}
     </div>

@@ -1,4 +1,4 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { memo, useEffect, useState, type ReactNode } from 'react';
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { formatDateTime } from '@/shell/formatters';
 import { Badge, Card, CardContent, CardDescription, CardHeader, CardTitle } from '@/shell/ui';
@@ -16,13 +16,15 @@ import {
   type BadgeText,
 } from './viewerFormat';
 
-/** Blocks shown at once when a card opens; the rest follow a batch per frame. */
-const FIRST_BLOCKS = 100;
-const BLOCKS_PER_STEP = 250;
+/**
+ * Blocks are rendered a batch at a time, a batch per frame, so a card of a
+ * year's records opens at once and the page keeps answering while it fills.
+ */
+const BLOCKS_PER_STEP = 200;
 
 /** How many of `total` blocks to render: all of them, a batch at a time. */
 function useGrowingCount(total: number): number {
-  const [shown, setShown] = useState(Math.min(total, FIRST_BLOCKS));
+  const [shown, setShown] = useState(Math.min(total, BLOCKS_PER_STEP));
   useEffect(() => {
     if (shown >= total) return;
     const timer = setTimeout(() => setShown((n) => Math.min(total, n + BLOCKS_PER_STEP)), 16);
@@ -174,20 +176,42 @@ function RecordBlock({ section, index }: { section: ReportSection; index: number
   const record = section.items[index] as never;
   const block = BLOCKS[section.id] as (r: never) => ReactNode;
   return (
-    <li className="flex flex-col gap-2 rounded-lg border border-slate-200 bg-slate-50 p-3 text-sm">
+    <li className="flex flex-col gap-2 rounded-lg border border-slate-200 bg-slate-50 p-3 text-sm [contain-intrinsic-size:auto_6rem] [content-visibility:auto]">
       <div className="grid gap-x-4 gap-y-1 sm:grid-cols-2 lg:grid-cols-3">{block(record)}</div>
       <FollowUpLines record={record} observations={section.id !== 'hazards'} />
     </li>
   );
 }
 
+/** One batch of blocks; a batch once rendered is left alone while the next ones arrive. */
+const BlockBatch = memo(function BlockBatch({
+  section,
+  from,
+  to,
+}: {
+  section: ReportSection;
+  from: number;
+  to: number;
+}) {
+  const blocks: ReactNode[] = [];
+  for (let index = from; index < to; index++) {
+    blocks.push(
+      <RecordBlock key={section.items[index].id ?? index} section={section} index={index} />,
+    );
+  }
+  return <>{blocks}</>;
+});
+
 function SectionBlocks({ section }: { section: ReportSection }) {
   const shown = useGrowingCount(section.items.length);
+  const batches: ReactNode[] = [];
+  for (let from = 0; from < shown; from += BLOCKS_PER_STEP) {
+    const to = Math.min(shown, from + BLOCKS_PER_STEP);
+    batches.push(<BlockBatch key={`${from}-${to}`} section={section} from={from} to={to} />);
+  }
   return (
     <ul className="flex flex-col gap-2" aria-label={section.title}>
-      {section.items.slice(0, shown).map((item, index) => (
-        <RecordBlock key={item.id ?? index} section={section} index={index} />
-      ))}
+      {batches}
     </ul>
   );
 }

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { ArrowLeft, ArrowUp, CircleCheck, FileDown, RotateCcw } from 'lucide-react';
 import { downloadFile } from '@/shell/download';
 import { toast } from '@/shell/toast';
@@ -47,6 +47,27 @@ function WizardHeading({ step }: { step: 1 | 2 | 3 }) {
   );
 }
 
+/** Lays the report out as a PDF, hands it to the web view as a download and says so. */
+async function savePdf(
+  report: Report,
+  period: Period,
+  setProgress: (progress: GenerationProgress) => void,
+): Promise<void> {
+  const label = 'Mise en page du PDF…';
+  setProgress({ label });
+  const bytes = await generateReportPdf(report, (done, total) =>
+    setProgress({ label, done, total }),
+  );
+  const fileName = reportFileName(period);
+  // The bytes sit on a plain ArrayBuffer; the cast only narrows what TypeScript allows.
+  downloadFile(new Blob([bytes as BlobPart], { type: 'application/pdf' }), fileName);
+  toast({
+    title: '✅ Rapport téléchargé',
+    description: `Le rapport "${fileName}" a été téléchargé avec succès!`,
+    duration: 3000,
+  });
+}
+
 /** The reports section: period, content and format, then the viewer or the PDF download. */
 export function Reports() {
   const database = useHACCPDatabase();
@@ -70,20 +91,6 @@ export function Reports() {
     setPeriod((current) => periodLimits(type, new Date(), current));
   };
 
-  const writePdf = useCallback(async (built: Report, limits: Period) => {
-    setProgress({ label: 'Mise en page du PDF…' });
-    const bytes = await generateReportPdf(built, (done, total) =>
-      setProgress({ label: 'Mise en page du PDF…', done, total }),
-    );
-    const fileName = reportFileName(limits);
-    downloadFile(new Blob([bytes as BlobPart], { type: 'application/pdf' }), fileName);
-    toast({
-      title: '✅ Rapport téléchargé',
-      description: `Le rapport "${fileName}" a été téléchargé avec succès!`,
-      duration: 3000,
-    });
-  }, []);
-
   const generate = async () => {
     setGenerating(true);
     setReport(null);
@@ -100,7 +107,7 @@ export function Reports() {
           100,
         );
       } else {
-        await writePdf(built, period);
+        await savePdf(built, period, setProgress);
       }
     } catch (error) {
       console.error(LOG_TAG, error);

@@ -98,6 +98,31 @@ async function seed(storage: HACCPStorage): Promise<void> {
     operator: 'Marc',
     status: 'conforme',
   });
+  await storage.saveCleaningRecord({
+    id: 'cleaning-in',
+    timestamp: firstMoment,
+    taskId: 'task-1',
+    operator: 'Léa',
+    status: 'completed',
+  });
+  await storage.saveThermometerCalibration({
+    id: 'calibration-in',
+    timestamp: lastMoment,
+    thermometerName: 'Sonde 1',
+    testType: 'ice-water',
+    expectedTemp: 0,
+    measuredTemp: 0.2,
+    operator: 'Marc',
+  });
+  await storage.saveThermometerCalibration({
+    id: 'calibration-out',
+    timestamp: justAfter,
+    thermometerName: 'Sonde 1',
+    testType: 'ice-water',
+    expectedTemp: 0,
+    measuredTemp: 0.2,
+    operator: 'Marc',
+  });
   await storage.saveHazardRecord({
     id: 'hazard-in',
     timestamp: midMonth,
@@ -169,6 +194,8 @@ describe('the records of a period', () => {
     ['coolings', ['cooling-in']],
     ['cookings', ['cooking-in']],
     ['hazards', ['hazard-in', 'hazard-done']],
+    ['cleanings', ['cleaning-in']],
+    ['thermometerCalibrations', ['calibration-in']],
     ['receptions', ['reception-in']],
     ['productions', ['production-in']],
   ])('%s: both limits included, a millisecond outside left out', (list, ids) => {
@@ -190,20 +217,20 @@ describe('buildReport', () => {
     buildReport(data, new Set(selected), 'Friterie', december).summary;
 
   it.each<[string, SelectableId[], [string, number][]]>([
-    ['nothing selected', [], [['Total des Enregistrements', 9]]],
+    ['nothing selected', [], [['Total des Enregistrements', 11]]],
     [
-      'cleaning only: counted even with none',
+      'cleaning only: the total still counts every kind',
       ['cleanings'],
       [
-        ['Total des Enregistrements', 9],
-        ['Tâches de Nettoyage', 0],
+        ['Total des Enregistrements', 11],
+        ['Tâches de Nettoyage', 1],
       ],
     ],
     [
       'hazards',
       ['hazards'],
       [
-        ['Total des Enregistrements', 9],
+        ['Total des Enregistrements', 11],
         ['Dangers Non Résolus', 1],
       ],
     ],
@@ -211,15 +238,15 @@ describe('buildReport', () => {
       'everything, in the fixed order',
       [...ALL_SELECTABLE_IDS].reverse(),
       [
-        ['Total des Enregistrements', 9],
+        ['Total des Enregistrements', 11],
         ['Alertes Température', 1],
         ["Changements d'Huile", 1],
-        ['Tâches de Nettoyage', 0],
+        ['Tâches de Nettoyage', 1],
         ['Refroidissements Non Conformes', 1],
         ['Contrôles de Cuisson', 1],
         ['Réceptions Non Conformes', 1],
         ['Dangers Non Résolus', 1],
-        ['Calibrations Thermomètres', 0],
+        ['Calibrations Thermomètres', 1],
       ],
     ],
   ])('summary with %s', (_name, selected, lines) => {
@@ -233,6 +260,8 @@ describe('buildReport', () => {
       ['oils', "Contrôles d'Huile", 1],
       ['coolings', 'Refroidissements', 1],
       ['cookings', 'Contrôles de Cuisson', 1],
+      ['thermometer_calibrations', 'Calibrations des Thermomètres', 1],
+      ['cleanings', 'Plan de Nettoyage', 1],
       ['hazards', 'Dangers', 2],
     ]);
     // Newest first, as the store gives them.

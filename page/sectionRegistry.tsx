@@ -31,6 +31,9 @@ const GoodsReception = lazy(() =>
 const ProductionView = lazy(() => import('@/goods/production/ProductionView'));
 const ExitsView = lazy(() => import('@/goods/exits/ExitsView'));
 const TraceabilityView = lazy(() => import('@/goods/traceability/TraceabilityView'));
+const Reports = lazy(() =>
+  import('@/oversight/reports/Reports').then((m) => ({ default: m.Reports })),
+);
 
 /**
  * The sections of the application, in menu order, with the view each one shows.
@@ -52,7 +55,7 @@ export const SECTIONS: readonly SectionDefinition[] = [
   },
   { id: 'cleaning', label: '🧽 Nettoyage', icon: SprayCan, view: CleaningSchedule },
   { id: 'hazards', label: '⚠️ Dangers', icon: TriangleAlert, view: HazardAnalysis },
-  { id: 'reports', label: '📊 Rapports', icon: ChartColumn },
+  { id: 'reports', label: '📊 Rapports', icon: ChartColumn, view: Reports },
   { id: 'reception', label: '📦 Réception', icon: Package, view: GoodsReception },
   { id: 'production', label: '🏭 Production', icon: Factory, view: ProductionView },
   { id: 'exits', label: '📤 Sorties', icon: Factory, view: ExitsView },

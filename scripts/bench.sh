@@ -11,6 +11,9 @@ build/host/ostrel_bench --benchmark_out=bench/results/host.json --benchmark_out_
 # Storage facade against raw IndexedDB in headless Chromium.
 npx playwright test -c bench/storage.config.ts
 
+# PDF report: 10,000 rows laid out against plain jspdf-autotable on the same cells.
+npx vitest run -c bench/reportPdf.config.ts
+
 # Desktop window: start-up against a bare WebKitGTK window, photo write through the bridge.
 bench/window_startup.sh
 

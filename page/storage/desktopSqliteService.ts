@@ -256,6 +256,27 @@ export class DesktopSQLiteService {
     return { rowsAffected, lastInsertId };
   }
 
+  /**
+   * Runs `work` inside one SQL transaction: committed when it resolves,
+   * rolled back when it fails (the failure is passed on).
+   */
+  async transaction<T>(work: () => Promise<T>): Promise<T> {
+    await this.run('BEGIN');
+    let result: T;
+    try {
+      result = await work();
+    } catch (error) {
+      try {
+        await this.run('ROLLBACK');
+      } catch (rollbackError) {
+        console.error('HACCPStorage: rolling back the SQL transaction failed', rollbackError);
+      }
+      throw error;
+    }
+    await this.run('COMMIT');
+    return result;
+  }
+
   async query<T = SqlRow>(sql: string, params: readonly unknown[] = []): Promise<T[]> {
     const db = this.connection();
     return this.bridge.invoke<T[]>('plugin:sql|select', {

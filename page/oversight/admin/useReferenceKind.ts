@@ -80,23 +80,29 @@ export function useReferenceKind<T extends ReferenceItem, F extends { isActive: 
     setDialogOpen(true);
   };
 
-  /** Saves the form; the dialog stays open on failure. */
+  /**
+   * Saves the form; the dialog stays open when the save fails. The list is
+   * reloaded afterwards: a failed reload is logged only (the administration
+   * reads the list again on the next change event), so a stored record is
+   * never reported as lost.
+   */
   const save = async () => {
     const toSave = prepare ? prepare(form) : form;
     setSaving(true);
     try {
       if (editing) await operations.update(editing.id, toSave);
       else await operations.create(toSave);
-      setItems(await operations.list());
-      setForm(defaults);
-      setEditing(null);
-      setDialogOpen(false);
     } catch (error) {
       console.error('AdminPanel', error);
       showMessage(texts.saveError);
-    } finally {
       setSaving(false);
+      return;
     }
+    setForm(defaults);
+    setEditing(null);
+    setDialogOpen(false);
+    setSaving(false);
+    await reloadList(operations.list, setItems);
   };
 
   const toggle = async (item: T, isActive: boolean) => {
@@ -145,6 +151,15 @@ export function useReferenceKind<T extends ReferenceItem, F extends { isActive: 
       saving,
     },
   };
+}
+
+/** Reads the list again; a failure is logged and the list shown stays as it was. */
+export async function reloadList<T>(list: () => Promise<T[]>, setItems: ItemsSetter<T>) {
+  try {
+    setItems(await list());
+  } catch (error) {
+    console.error('AdminPanel', 'reading the list again failed', error);
+  }
 }
 
 /** The record's fields as a form holds them. */

@@ -8,6 +8,7 @@ import {
   RowActions,
   type ReferenceColumn,
 } from '../admin/ReferenceList';
+import { reloadList } from '../admin/useReferenceKind';
 import { countProducts, parseCatalogue, readQuantity, type CatalogueProduct } from './catalogue';
 import { ProductCatalogDialog } from './ProductCatalogDialog';
 import { EMPTY_PRODUCT_FORM, ProductFormDialog, type ProductForm } from './ProductFormDialog';
@@ -55,7 +56,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
   const catalogueSupplier = items.find((s) => s.id === catalogueSupplierId) ?? null;
   const catalogue = catalogueSupplier ? parseCatalogue(catalogueSupplier.products) : [];
 
-  const reload = async () => setItems(await haccpStorage.getAllSuppliers());
+  const reload = () => reloadList(() => haccpStorage.getAllSuppliers(), setItems);
 
   const closeSupplierForm = () => {
     setSupplierDialogOpen(false);
@@ -75,19 +76,21 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
     setSupplierDialogOpen(true);
   };
 
+  /** The save's own result is reported; a failed reload afterwards is only logged. */
   const saveSupplier = async () => {
     setSaving(true);
     try {
       if (editingSupplierId) await haccpStorage.updateSupplier(editingSupplierId, supplierForm);
       else await haccpStorage.saveSupplier({ ...supplierForm, products: [] });
-      await reload();
-      closeSupplierForm();
     } catch (error) {
       console.error('AdminPanel', error);
       showMessage('❌ Erreur lors de la sauvegarde du fournisseur');
-    } finally {
       setSaving(false);
+      return;
     }
+    closeSupplierForm();
+    setSaving(false);
+    await reload();
   };
 
   const toggleSupplier = async (supplier: Supplier, isActive: boolean) => {
@@ -96,7 +99,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
       setItems((list) => list.map((s) => (s.id === supplier.id ? { ...s, isActive } : s)));
     } catch (error) {
       console.error('AdminPanel', error);
-      await reload().catch((reloadError: unknown) => console.error('AdminPanel', reloadError));
+      await reload();
     }
   };
 

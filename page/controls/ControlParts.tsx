@@ -1,4 +1,5 @@
 // Layout pieces shared by the daily control views, so every view reads alike.
+import { blankTextError } from '@/shell/requiredText';
 import type { ReactNode } from 'react';
 import { Trash2 } from 'lucide-react';
 import {
@@ -95,6 +96,7 @@ export function OperatorField({ id, value, onChange, className }: TextFieldProps
       label="Opérateur *"
       className={className}
       value={value}
+      error={blankTextError(value)}
       placeholder="Nom de l'opérateur"
       onValueChange={onChange}
     />

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { isBlank } from '@/shell/requiredText';
 import { confirmAction, showMessage } from '@/shell/ui';
 
 /** What every kind of reference data has: an id, a name and an on/off switch. */
@@ -27,6 +28,8 @@ export interface ReferenceOperations<T extends { id: string; isActive: boolean }
 
 export interface ReferenceTexts {
   saveError: string;
+  /** Shown when the name is empty or only spaces. */
+  nameMissing: string;
   deleteQuestion: string;
 }
 
@@ -37,7 +40,10 @@ export interface ItemActions {
   onToggle: (active: boolean) => void;
 }
 
-interface ReferenceKindOptions<T extends ReferenceItem, F extends { isActive: boolean }> {
+interface ReferenceKindOptions<
+  T extends ReferenceItem,
+  F extends { isActive: boolean; name: string },
+> {
   setItems: ItemsSetter<T>;
   operations: ReferenceOperations<T, F>;
   texts: ReferenceTexts;
@@ -45,6 +51,8 @@ interface ReferenceKindOptions<T extends ReferenceItem, F extends { isActive: bo
   defaults: F;
   /** Called when the form opens, with the item being edited (null for a new one). */
   onOpen?: (item: T | null) => void;
+  /** Why the form cannot be stored as typed (shown in a message box), if it cannot. */
+  refusal?: (form: F) => string | undefined;
   /** The form as it must be stored, when it differs from what was typed. */
   prepare?: (form: F) => F;
 }
@@ -53,14 +61,10 @@ interface ReferenceKindOptions<T extends ReferenceItem, F extends { isActive: bo
  * Form and list behaviour shared by equipment, fryers and cleaning tasks:
  * save (create or change), switch on/off in place, delete after asking.
  */
-export function useReferenceKind<T extends ReferenceItem, F extends { isActive: boolean }>({
-  setItems,
-  operations,
-  texts,
-  defaults,
-  onOpen,
-  prepare,
-}: ReferenceKindOptions<T, F>) {
+export function useReferenceKind<
+  T extends ReferenceItem,
+  F extends { isActive: boolean; name: string },
+>({ setItems, operations, texts, defaults, onOpen, refusal, prepare }: ReferenceKindOptions<T, F>) {
   const [form, setForm] = useState<F>(defaults);
   const [editing, setEditing] = useState<T | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
@@ -87,6 +91,11 @@ export function useReferenceKind<T extends ReferenceItem, F extends { isActive: 
    * never reported as lost.
    */
   const save = async () => {
+    const refused = isBlank(form.name) ? texts.nameMissing : refusal?.(form);
+    if (refused) {
+      showMessage(refused);
+      return;
+    }
     const toSave = prepare ? prepare(form) : form;
     setSaving(true);
     try {

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { Package, Pencil, Trash2 } from 'lucide-react';
 import { haccpStorage, type Supplier } from '@/storage';
+import { isBlank } from '@/shell/requiredText';
 import { Badge, Button, confirmAction, showMessage } from '@/shell/ui';
 import {
   ActiveBadge,
@@ -78,6 +79,10 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
 
   /** The save's own result is reported; a failed reload afterwards is only logged. */
   const saveSupplier = async () => {
+    if (isBlank(supplierForm.name)) {
+      showMessage('❌ Veuillez saisir le nom du fournisseur');
+      return;
+    }
     setSaving(true);
     try {
       if (editingSupplierId) await haccpStorage.updateSupplier(editingSupplierId, supplierForm);
@@ -133,7 +138,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
 
   const saveProduct = async () => {
     if (!catalogueSupplier) return;
-    if (productForm.name.trim() === '') {
+    if (isBlank(productForm.name)) {
       showMessage('❌ Veuillez saisir le nom du produit');
       return;
     }

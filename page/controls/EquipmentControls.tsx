@@ -221,6 +221,7 @@ export function EquipmentControls() {
           {selectable.map((e) => (
             <ActiveItemCard
               key={e.id}
+              fullName={e.name}
               name={
                 <>
                   {e.emoji ? `${e.emoji} ` : ''}

@@ -335,6 +335,7 @@ export function OilControl() {
           {activeFryers.map((f) => (
             <ActiveItemCard
               key={f.id}
+              fullName={f.name}
               name={
                 <>
                   {f.emoji ? `${f.emoji} ` : ''}

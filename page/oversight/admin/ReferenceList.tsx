@@ -3,6 +3,7 @@ import { Pencil, Plus, Trash2 } from 'lucide-react';
 import {
   Badge,
   Button,
+  ClampedText,
   Card,
   CardContent,
   CardDescription,
@@ -105,7 +106,7 @@ export function NameCell({ emoji, name }: { emoji?: string; name: string }) {
   return (
     <span className="flex items-center gap-2 font-medium">
       {emoji && <span aria-hidden="true">{emoji}</span>}
-      <span>{name}</span>
+      <ClampedText text={name} className="min-w-0" />
     </span>
   );
 }
@@ -166,7 +167,9 @@ export function ReferenceCard({ item, line, onEdit, onDelete, onToggle }: Refere
           </span>
         )}
         <div className="min-w-0 flex-1">
-          <p className="truncate font-medium">{name}</p>
+          <p className="font-medium">
+            <ClampedText text={name} />
+          </p>
           <p className="text-sm break-words text-slate-500">{line}</p>
         </div>
         <Switch checked={active} onCheckedChange={onToggle} aria-label={`Actif : ${name}`} />

@@ -2,9 +2,10 @@ import { useState } from 'react';
 import { Package, Pencil, Trash2 } from 'lucide-react';
 import { haccpStorage, type Supplier } from '@/storage';
 import { isBlank } from '@/shell/requiredText';
-import { Badge, Button, confirmAction, showMessage } from '@/shell/ui';
+import { Badge, Button, ClampedText, confirmAction, showMessage } from '@/shell/ui';
 import {
   ActiveBadge,
+  NameCell,
   ReferenceList,
   RowActions,
   type ReferenceColumn,
@@ -177,7 +178,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
   };
 
   const columns: ReferenceColumn<Supplier>[] = [
-    { header: 'Fournisseur', cell: (s) => <span className="font-medium">{s.name}</span> },
+    { header: 'Fournisseur', cell: (s) => <NameCell name={s.name} /> },
     { header: 'Catégorie', cell: (s) => s.category },
     { header: 'Contact', cell: (s) => <ContactLines supplier={s} /> },
     { header: 'Produits', cell: (s) => countProducts(s.products) },
@@ -219,7 +220,9 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
         renderCard={(s) => (
           <div className="flex flex-col gap-2 rounded-lg border border-slate-200 p-3">
             <div className="flex items-start justify-between gap-2">
-              <p className="min-w-0 font-medium break-words">{s.name}</p>
+              <p className="min-w-0 font-medium">
+                <ClampedText text={s.name} />
+              </p>
               {!s.isActive && <Badge tone="gray">Inactif</Badge>}
             </div>
             {s.category && <p className="text-sm text-slate-600">{s.category}</p>}

@@ -1,5 +1,5 @@
 import type { Page } from '@playwright/test';
-import { openSection, VIEWPORTS } from './app-helpers';
+import { nextNativeMessage, openSection, VIEWPORTS } from './app-helpers';
 import { expect, screenshot, test } from './host-fixture';
 
 async function openAdmin(page: Page, tab?: string) {
@@ -56,11 +56,9 @@ test('equipment: temperature fields, min/max swap for cold, kept for hot', async
   const edit = app.getByRole('dialog', { name: "Modifier l'équipement" });
   await expect(edit.getByLabel('Temp. Min (°C)')).toHaveValue('-3.5');
   await edit.getByLabel('Nom').fill('');
-  const refusal = app.waitForEvent('dialog');
+  const refusal = nextNativeMessage(app);
   await edit.getByRole('button', { name: 'Sauvegarder' }).click();
-  const message = await refusal;
-  expect(message.message()).toBe("❌ Veuillez saisir le nom de l'équipement");
-  await message.dismiss();
+  expect(await refusal).toBe("❌ Veuillez saisir le nom de l'équipement");
   await expect(edit).toBeVisible();
   await edit.getByRole('button', { name: 'Annuler' }).click();
   await expect(edit).toBeHidden();

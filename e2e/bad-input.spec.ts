@@ -1,7 +1,13 @@
 // Forms filled as a careless or hostile user would: what is refused says why
 // and stores nothing; what is kept is kept whole and never breaks the layout.
 import type { Page } from '@playwright/test';
-import { expectNoSidewaysScroll, openSection, screenshotAtViewports, WIDE } from './app-helpers';
+import {
+  expectNoSidewaysScroll,
+  nextNativeMessage,
+  openSection,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
 import { expect, test } from './host-fixture';
 
 const RANGE = 'La température doit être comprise entre -80 et 400 °C';
@@ -92,11 +98,9 @@ test('equipment limits are kept as typed or refused; 1e308 is refused', async ({
   await expect(max).toHaveValue('1e308');
   await expect(dialog.getByRole('alert')).toHaveText(RANGE);
 
-  const refusal = app.waitForEvent('dialog');
+  const refusal = nextNativeMessage(app);
   await dialog.getByRole('button', { name: 'Sauvegarder' }).click();
-  const message = await refusal;
-  expect(message.message()).toBe(`❌ Temp. Max : ${RANGE}`);
-  await message.dismiss();
+  expect(await refusal).toBe(`❌ Temp. Max : ${RANGE}`);
   await expect(dialog).toBeVisible();
   await dialog.getByRole('button', { name: 'Annuler' }).click();
   await expect(app.getByRole('row', { name: /Four/ })).toHaveCount(0);
@@ -105,9 +109,10 @@ test('equipment limits are kept as typed or refused; 1e308 is refused', async ({
   await app.getByRole('button', { name: 'Ajouter un équipement' }).click();
   await dialog.getByLabel('Nom').fill('   ');
   await expect(dialog.getByRole('alert')).toHaveText(BLANK);
-  const blank = app.waitForEvent('dialog');
+  const blank = nextNativeMessage(app);
   await dialog.getByRole('button', { name: 'Sauvegarder' }).click();
-  expect((await blank).message()).toBe("❌ Veuillez saisir le nom de l'équipement");
+  expect(await blank).toBe("❌ Veuillez saisir le nom de l'équipement");
+  await expect(dialog).toBeVisible();
 });
 
 test('a flag emoji is stored whole', async ({ app }) => {

@@ -106,7 +106,8 @@ export function NameCell({ emoji, name }: { emoji?: string; name: string }) {
   return (
     <span className="flex items-center gap-2 font-medium">
       {emoji && <span aria-hidden="true">{emoji}</span>}
-      <ClampedText text={name} className="min-w-0" />
+      {/* Capped so that a long name leaves the other columns their whole words. */}
+      <ClampedText text={name} className="max-w-xs min-w-0" />
     </span>
   );
 }

@@ -1,5 +1,5 @@
 import type { Page } from '@playwright/test';
-import { openSection, VIEWPORTS } from './app-helpers';
+import { nextNativeMessage, openSection, VIEWPORTS } from './app-helpers';
 import { expect, screenshot, test } from './host-fixture';
 
 async function openAdmin(page: Page, tab?: string) {
@@ -21,9 +21,13 @@ test('equipment: temperature fields, min/max swap for cold, kept for hot', async
   await dialog.getByLabel('Zone').fill('Réserve');
   const min = dialog.getByLabel('Temp. Min (°C)');
   const max = dialog.getByLabel('Temp. Max (°C)');
+  // Kept as typed: a text that is no number is pointed out, never changed.
   await min.fill('');
-  await min.pressSequentially('8x,a');
-  await expect(min).toHaveValue('8,');
+  await min.pressSequentially('8x');
+  await expect(min).toHaveValue('8x');
+  await expect(dialog.getByRole('alert')).toHaveText('Saisissez un nombre, par exemple -18 ou 3,5');
+  await min.fill('8,');
+  await expect(dialog.getByRole('alert')).toHaveCount(0);
   await max.fill('');
   await max.blur();
   await expect(max).toHaveValue('4');
@@ -47,14 +51,18 @@ test('equipment: temperature fields, min/max swap for cold, kept for hot', async
   await expect(row).toContainText('Chaud');
   await expect(row).toContainText('-3.5°C à -6°C');
 
-  // Editing shows the stored numbers; an empty name is saved as it is.
+  // Editing shows the stored numbers; an empty name is refused.
   await row.getByRole('button', { name: 'Éditer Vitrine chaude' }).click();
   const edit = app.getByRole('dialog', { name: "Modifier l'équipement" });
   await expect(edit.getByLabel('Temp. Min (°C)')).toHaveValue('-3.5');
   await edit.getByLabel('Nom').fill('');
+  const refusal = nextNativeMessage(app);
   await edit.getByRole('button', { name: 'Sauvegarder' }).click();
+  expect(await refusal).toBe("❌ Veuillez saisir le nom de l'équipement");
+  await expect(edit).toBeVisible();
+  await edit.getByRole('button', { name: 'Annuler' }).click();
   await expect(edit).toBeHidden();
-  await expect(app.getByRole('row', { name: /-3.5°C à -6°C/ })).toBeVisible();
+  await expect(app.getByRole('row', { name: /Vitrine chaude/ })).toContainText('-3.5°C à -6°C');
   await screenshot(app, 'admin-equipments-1280');
 });
 

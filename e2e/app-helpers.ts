@@ -48,6 +48,16 @@ export async function screenshotAtViewports(
   }
 }
 
+/** The text of the next native message box, which is closed as soon as it shows. */
+export function nextNativeMessage(page: Page): Promise<string> {
+  return new Promise((resolve) => {
+    page.once('dialog', (dialog) => {
+      resolve(dialog.message());
+      void dialog.dismiss();
+    });
+  });
+}
+
 /** Accepts every native question from now on and returns their texts, in order. */
 export function acceptNativeDialogs(page: Page): string[] {
   const questions: string[] = [];

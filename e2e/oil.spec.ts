@@ -82,7 +82,7 @@ test('oil checks: conforming, one corrective action, deleted', async ({ app }) =
   await expect(history.first()).toContainText('Bon');
 });
 
-test('the unsaved banner clears at the 30-second tick; closing asks to leave', async ({
+test('the unsaved banner stays until the input is stored or emptied; closing asks to leave', async ({
   page,
   host,
 }) => {
@@ -97,7 +97,9 @@ test('the unsaved banner clears at the 30-second tick; closing asks to leave', a
   await expect(banner).toBeHidden();
   await form.operator.fill('Léa');
   await expect(banner).toBeVisible();
-  await page.clock.runFor(30_000);
+  await page.clock.runFor(31_000);
+  await expect(banner).toBeVisible();
+  await form.operator.fill('');
   await expect(banner).toBeHidden();
   // Switching method empties the typed value.
   await form.tpm.fill('18');

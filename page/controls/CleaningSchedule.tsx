@@ -181,7 +181,7 @@ export function CleaningSchedule() {
       >
         <ul className="grid gap-3 md:grid-cols-2">
           {active.map((task) => (
-            <ActiveItemCard key={task.id} name={<>🧽 {task.name}</>}>
+            <ActiveItemCard key={task.id} name={<>🧽 {task.name}</>} fullName={task.name}>
               <p className="text-sm text-slate-600">Zone: {task.zone}</p>
               <p className="text-sm text-slate-600">Fréquence: {frequencyLabel(task.frequency)}</p>
               {task.description && <p className="text-sm text-slate-500">{task.description}</p>}

@@ -1,9 +1,11 @@
 // Layout pieces shared by the daily control views, so every view reads alike.
 import type { ReactNode } from 'react';
 import { Trash2 } from 'lucide-react';
+import { blankTextError } from '@/shell/requiredText';
 import {
   Badge,
   Button,
+  ClampedText,
   Card,
   CardContent,
   CardDescription,
@@ -95,6 +97,7 @@ export function OperatorField({ id, value, onChange, className }: TextFieldProps
       label="Opérateur *"
       className={className}
       value={value}
+      error={blankTextError(value)}
       placeholder="Nom de l'opérateur"
       onValueChange={onChange}
     />
@@ -189,7 +192,13 @@ export function RecordCard({ title, subtitle, badge, actions, dense, children }:
     >
       <div className="flex items-start justify-between gap-3">
         <div className="flex min-w-0 flex-col gap-1">
-          <p className="font-semibold break-words text-slate-900">{title}</p>
+          <p className="font-semibold text-slate-900">
+            {typeof title === 'string' ? (
+              <ClampedText text={title} />
+            ) : (
+              <span className="[overflow-wrap:anywhere]">{title}</span>
+            )}
+          </p>
           <div className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
             <span>{subtitle}</span>
             {badge}
@@ -223,11 +232,22 @@ export function ObservationsNote({
 }
 
 /** An active reference item (equipment, fryer, task) offered by the form. */
-export function ActiveItemCard({ name, children }: { name: ReactNode; children: ReactNode }) {
+export function ActiveItemCard({
+  name,
+  fullName,
+  children,
+}: {
+  name: ReactNode;
+  /** The name as text, shown whole on hover when the card cuts it. */
+  fullName: string;
+  children: ReactNode;
+}) {
   return (
-    <li className="flex flex-col gap-1 rounded-lg border border-slate-200 p-4">
+    <li className="flex min-w-0 flex-col gap-1 rounded-lg border border-slate-200 p-4 [overflow-wrap:anywhere]">
       <div className="flex items-start justify-between gap-2">
-        <p className="min-w-0 font-semibold break-words text-slate-900">{name}</p>
+        <p className="min-w-0 font-semibold text-slate-900">
+          <ClampedText text={fullName}>{name}</ClampedText>
+        </p>
         <Badge tone="green">Actif</Badge>
       </div>
       {children}

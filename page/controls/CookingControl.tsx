@@ -2,6 +2,8 @@ import { useState } from 'react';
 import { haccpStorage } from '@/storage';
 import type { CookingRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
+import { blankTextError } from '@/shell/requiredText';
+import { temperatureTextError } from '@/shell/temperatureRange';
 import { SelectField, TextField } from '@/shell/ui';
 import {
   ConformityBadge,
@@ -108,6 +110,7 @@ export function CookingControl() {
             id="cooking-product"
             label="Nom du Produit *"
             value={form.productName}
+            error={blankTextError(form.productName)}
             placeholder="Ex: Poulet rôti"
             onValueChange={setField('productName')}
           />
@@ -126,6 +129,7 @@ export function CookingControl() {
             step="0.1"
             inputMode="decimal"
             value={form.coreTemp}
+            error={temperatureTextError(form.coreTemp)}
             placeholder="Ex: 75"
             onValueChange={setField('coreTemp')}
           />
@@ -136,6 +140,7 @@ export function CookingControl() {
             step="0.1"
             inputMode="decimal"
             value={form.targetTemp}
+            error={temperatureTextError(form.targetTemp)}
             placeholder="Ex: 63"
             onValueChange={setField('targetTemp')}
           />

@@ -3,6 +3,8 @@ import { haccpStorage } from '@/storage';
 import type { CoolingRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
+import { blankTextError } from '@/shell/requiredText';
+import { isPlausibleTemperature, temperatureTextError } from '@/shell/temperatureRange';
 import { Badge, Button, Dialog, SelectField, Switch, TextField } from '@/shell/ui';
 import {
   DeleteButton,
@@ -244,7 +246,7 @@ export function CoolingControl() {
   const handleValidateEnd = async () => {
     if (!ending || busy) return;
     const typed = Number(ending.text);
-    if (ending.text.trim() === '' || !Number.isFinite(typed)) return;
+    if (ending.text.trim() === '' || !isPlausibleTemperature(typed)) return;
     const { record } = ending;
     const endTime = new Date();
     const endTemp = roundToTenth(typed);
@@ -381,6 +383,7 @@ export function CoolingControl() {
             id="cooling-product"
             label="Nom du Produit *"
             value={form.productName}
+            error={blankTextError(form.productName)}
             placeholder="Ex: Sauce bolognaise"
             onValueChange={setField('productName')}
           />
@@ -399,6 +402,7 @@ export function CoolingControl() {
             step="0.1"
             inputMode="decimal"
             value={form.startTemp}
+            error={temperatureTextError(form.startTemp)}
             placeholder={form.coolingType === 'hot-to-cold' ? 'Ex: 63' : 'Ex: 5'}
             onValueChange={setField('startTemp')}
           />
@@ -465,7 +469,9 @@ export function CoolingControl() {
               Annuler
             </Button>
             <Button
-              disabled={!ending || ending.text.trim() === '' || busy}
+              disabled={
+                !ending || ending.text.trim() === '' || !!temperatureTextError(ending.text) || busy
+              }
               onClick={() => void handleValidateEnd()}
             >
               Valider
@@ -489,6 +495,7 @@ export function CoolingControl() {
               autoFocus
               value={ending.text}
               placeholder={endTemperaturePrefill(ending.record.coolingType)}
+              error={temperatureTextError(ending.text)}
               onValueChange={(text) => setEnding({ ...ending, text })}
             />
           </form>

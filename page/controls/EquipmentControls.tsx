@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { haccpStorage } from '@/storage';
 import type { Equipment, TemperatureRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
+import { temperatureTextError } from '@/shell/temperatureRange';
 import { toast } from '@/shell/toast';
 import { Badge, SelectField, showMessage, TextField } from '@/shell/ui';
 import {
@@ -171,6 +172,7 @@ export function EquipmentControls() {
             step="0.1"
             inputMode="decimal"
             value={form.temperature}
+            error={temperatureTextError(form.temperature)}
             placeholder="Ex: 3.5"
             onValueChange={setField('temperature')}
           />
@@ -219,6 +221,7 @@ export function EquipmentControls() {
           {selectable.map((e) => (
             <ActiveItemCard
               key={e.id}
+              fullName={e.name}
               name={
                 <>
                   {e.emoji ? `${e.emoji} ` : ''}

@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { haccpStorage } from '@/storage';
 import type { HazardRecord } from '@/storage/types';
 import { formatDateTime } from '@/shell/formatters';
+import { blankTextError } from '@/shell/requiredText';
 import { toast } from '@/shell/toast';
 import {
   Badge,
@@ -193,6 +194,7 @@ export function HazardAnalysis() {
           label="Description du danger *"
           rows={3}
           value={form.description}
+          error={blankTextError(form.description)}
           placeholder="Décrivez précisément le danger identifié..."
           onValueChange={setField('description')}
         />

@@ -26,7 +26,6 @@ import {
   hasUnsavedInput,
   OIL_ACTIONS,
   OIL_LEAVE_TEXT,
-  OIL_UNSAVED_CLEAR_MS,
   oilActionRequired,
   oilActionShort,
   oilGradeBadge,
@@ -72,39 +71,23 @@ const FAILURE: FailureReport = {
 };
 
 /**
- * Unsaved-input flag of the form. It is dropped every 30 seconds, when the
- * page is hidden and when the window closes, so the banner only reflects
- * recent typing; on closing, the web view is asked to confirm the leave.
+ * While the form holds typed input that is not stored, closing the window
+ * asks the web view to confirm the leave. The input counts as unsaved until
+ * the reading is stored or the fields are emptied; time and a hidden page
+ * change nothing.
  */
-function useUnsavedFlag() {
-  const [unsaved, setUnsaved] = useState(false);
-
-  useEffect(() => {
-    const timer = setInterval(() => setUnsaved(false), OIL_UNSAVED_CLEAR_MS);
-    return () => clearInterval(timer);
-  }, []);
-
+function useLeaveGuard(unsaved: boolean) {
   useEffect(() => {
     if (!unsaved) return;
-    const onVisibility = () => {
-      if (document.visibilityState === 'hidden') setUnsaved(false);
-    };
     const onBeforeUnload = (event: BeforeUnloadEvent) => {
-      setUnsaved(false);
       event.preventDefault();
       // Older engines only ask when returnValue is set.
       event.returnValue = OIL_LEAVE_TEXT;
       return OIL_LEAVE_TEXT;
     };
-    document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('beforeunload', onBeforeUnload);
-    return () => {
-      document.removeEventListener('visibilitychange', onVisibility);
-      window.removeEventListener('beforeunload', onBeforeUnload);
-    };
+    return () => window.removeEventListener('beforeunload', onBeforeUnload);
   }, [unsaved]);
-
-  return [unsaved, setUnsaved] as const;
 }
 
 /** Frying-oil quality checks: visual, digital tester or test strips. */
@@ -116,7 +99,8 @@ export function OilControl() {
   const [dialogOpen, setDialogOpen] = useState(false);
   const [action, setAction] = useState<OilAction | ''>('');
   const { busy: saving, save: store } = useRecordSave(FAILURE);
-  const [unsaved, setUnsaved] = useUnsavedFlag();
+  const unsaved = hasUnsavedInput(form);
+  useLeaveGuard(unsaved);
 
   const fryers = fryerList.records;
   const activeFryers = fryers.filter((f) => f.isActive);
@@ -124,9 +108,7 @@ export function OilControl() {
 
   /** Typed input: fryer, TPM, operator and observations mark the form as unsaved. */
   const typeInto = (field: 'fryerId' | 'tpm' | 'operator' | 'observations') => (value: string) => {
-    const next = { ...form, [field]: value };
-    setForm(next);
-    if (hasUnsavedInput(next)) setUnsaved(true);
+    setForm((current) => ({ ...current, [field]: value }));
   };
 
   const chooseMethod = (method: string) =>
@@ -143,7 +125,6 @@ export function OilControl() {
     setAction('');
     setDialogOpen(false);
     setPending(null);
-    setUnsaved(false);
     toast({
       title: '✅ Contrôle effectué',
       description: `${record.fryerName} - ${oilGradeLabel(record.status)}`,
@@ -354,6 +335,7 @@ export function OilControl() {
           {activeFryers.map((f) => (
             <ActiveItemCard
               key={f.id}
+              fullName={f.name}
               name={
                 <>
                   {f.emoji ? `${f.emoji} ` : ''}

@@ -3,6 +3,8 @@ import { Download } from 'lucide-react';
 import { haccpStorage } from '@/storage';
 import type { ThermometerCalibration as CalibrationRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
+import { blankTextError } from '@/shell/requiredText';
+import { temperatureTextError } from '@/shell/temperatureRange';
 import { toast } from '@/shell/toast';
 import {
   Button,
@@ -151,6 +153,7 @@ export function ThermometerCalibration() {
             id="calibration-name"
             label="Nom du Thermomètre *"
             value={form.thermometerName}
+            error={blankTextError(form.thermometerName)}
             placeholder="Ex: Thermomètre 1"
             onValueChange={setField('thermometerName')}
           />
@@ -169,6 +172,7 @@ export function ThermometerCalibration() {
             step="0.1"
             inputMode="decimal"
             value={form.expectedTemp}
+            error={temperatureTextError(form.expectedTemp)}
             placeholder="Ex: 0"
             disabled={!expectedEditable}
             onValueChange={setField('expectedTemp')}
@@ -180,6 +184,7 @@ export function ThermometerCalibration() {
             step="0.1"
             inputMode="decimal"
             value={form.measuredTemp}
+            error={temperatureTextError(form.measuredTemp)}
             placeholder="Ex: 1.5"
             onValueChange={setField('measuredTemp')}
           />

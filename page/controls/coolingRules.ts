@@ -1,5 +1,6 @@
 // Timing and conformity of a cooling: two hours to reach +10 °C (hot to cold)
 // or -24 °C (fresh to frozen), with an alarm five minutes before the limit.
+import { isPlausibleTemperature } from '@/shell/temperatureRange';
 import type { BadgeTone } from '@/shell/ui';
 import type { CoolingRecord } from '@/storage/types';
 
@@ -124,7 +125,7 @@ export function canStartCooling(form: CoolingForm): boolean {
     form.productName.trim() !== '' &&
     form.coolingType !== '' &&
     form.startTemp.trim() !== '' &&
-    Number.isFinite(Number(form.startTemp)) &&
+    isPlausibleTemperature(Number(form.startTemp)) &&
     form.operator.trim() !== ''
   );
 }

@@ -1,5 +1,6 @@
 // Follow-up of a non-conforming cooking or calibration record: it waits
 // ("En attente") until someone marks its corrective action as resolved.
+import { isPlausibleTemperature } from '@/shell/temperatureRange';
 
 export interface FollowUpFields {
   operator?: string;
@@ -44,9 +45,9 @@ export function isFilled(text: string): boolean {
   return text.trim() !== '';
 }
 
-/** A typed temperature: a finite real number, or null when the text is not one. */
+/** A typed temperature: a plausible real number, or null when the text is not one. */
 export function parseTemperature(text: string): number | null {
   if (!isFilled(text)) return null;
   const value = Number(text.trim().replace(',', '.'));
-  return Number.isFinite(value) ? value : null;
+  return isPlausibleTemperature(value) ? value : null;
 }

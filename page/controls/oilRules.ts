@@ -137,7 +137,6 @@ export function canRecordOilCheck(form: OilForm, activeFryerCount: number): bool
   );
 }
 
-export const OIL_UNSAVED_CLEAR_MS = 30_000;
 export const OIL_LEAVE_TEXT =
   'Vous avez des modifications non sauvegardées. Êtes-vous sûr de vouloir quitter ?';
 export const RECENT_OIL_COUNT = 8;

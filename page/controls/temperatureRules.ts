@@ -1,6 +1,7 @@
 // Conformity of a temperature reading against its equipment's range.
 import type { Equipment, TemperatureRecord } from '@/storage/types';
 import type { BadgeTone } from '@/shell/ui';
+import { isPlausibleTemperature } from '@/shell/temperatureRange';
 
 export type TemperatureStatus = 'ok' | 'alert';
 
@@ -34,11 +35,11 @@ export function selectableEquipment(equipment: readonly Equipment[]): Equipment[
   );
 }
 
-/** A numeric field's text, or null when it holds no number ("0" is a number). */
+/** A reading's text, or null when it holds no plausible temperature ("0" is one). */
 export function parseReading(text: string): number | null {
   if (text.trim() === '') return null;
   const value = Number(text);
-  return Number.isFinite(value) ? value : null;
+  return isPlausibleTemperature(value) ? value : null;
 }
 
 export interface TemperatureForm {

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useState, type ReactNode } from 'react';
 import { Database, Droplet, Settings, SprayCan, Thermometer, Truck } from 'lucide-react';
 import {
   haccpStorage,
+  STORAGE_EVENTS,
   type CleaningTask,
   type Equipment,
   type Fryer,
@@ -36,6 +37,33 @@ async function readAdminLists(): Promise<AdminLists> {
   }
 }
 
+const LIST_EVENTS: readonly {
+  key: keyof AdminLists;
+  read: () => Promise<AdminLists[keyof AdminLists]>;
+  events: readonly string[];
+}[] = [
+  {
+    key: 'equipments',
+    read: () => haccpStorage.getAllEquipments(),
+    events: [STORAGE_EVENTS.equipments],
+  },
+  {
+    key: 'tasks',
+    read: () => haccpStorage.getAllCleaningTasks(),
+    events: [STORAGE_EVENTS.cleaningTasks, STORAGE_EVENTS.cleaningTasksCleared],
+  },
+  {
+    key: 'suppliers',
+    read: () => haccpStorage.getAllSuppliers(),
+    events: [STORAGE_EVENTS.suppliers],
+  },
+  {
+    key: 'fryers',
+    read: () => haccpStorage.getAllFryers(),
+    events: [STORAGE_EVENTS.oilFryers, STORAGE_EVENTS.oilFryersCleared],
+  },
+];
+
 type ListSetter<K extends keyof AdminLists> = (
   update: AdminLists[K] | ((items: AdminLists[K]) => AdminLists[K]),
 ) => void;
@@ -48,8 +76,21 @@ function useAdminLists() {
   useEffect(() => {
     let open = true;
     void readAdminLists().then((next) => open && setLists(next));
+    // A list follows every change of its kind, so a reload that failed after a
+    // save is made good by the next change.
+    const listeners = LIST_EVENTS.map(({ key, read, events }) => {
+      const onChange = () => {
+        read().then(
+          (items) => open && setLists((current) => ({ ...current, [key]: items })),
+          (error: unknown) => console.error('AdminPanel', 'reading the list again failed', error),
+        );
+      };
+      for (const name of events) window.addEventListener(name, onChange);
+      return () => events.forEach((name) => window.removeEventListener(name, onChange));
+    });
     return () => {
       open = false;
+      listeners.forEach((remove) => remove());
     };
   }, []);
 

@@ -67,21 +67,23 @@ export const EMPTY_ACTIVITY: DayActivity = {
 };
 
 export interface DayBounds {
+  /** local midnight starting the day, included */
   start: number;
+  /** the next local midnight, excluded */
   end: number;
 }
 
-/** The local day of `now`, 00:00:00 to 23:59:59 inclusive, to the second. */
+/** The local day of `now`: from its midnight to the next, the next one excluded. */
 export function localDayBounds(now: Date): DayBounds {
-  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate(), 0, 0, 0, 0);
-  const end = new Date(now.getFullYear(), now.getMonth(), now.getDate(), 23, 59, 59, 0);
+  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate());
+  const end = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
   return { start: start.getTime(), end: end.getTime() };
 }
 
 export function isWithinDay(timestamp: unknown, bounds: DayBounds): boolean {
   if (typeof timestamp !== 'string' && typeof timestamp !== 'number') return false;
   const time = new Date(timestamp).getTime();
-  return !Number.isNaN(time) && time >= bounds.start && time <= bounds.end;
+  return !Number.isNaN(time) && time >= bounds.start && time < bounds.end;
 }
 
 function todays<T extends { timestamp?: string }>(result: unknown, bounds: DayBounds): T[] {

@@ -221,6 +221,59 @@ export class BrowserRecordStore {
     return stored;
   }
 
+  /**
+   * Writes each record whose key is not yet in its store, all in one
+   * transaction across the stores: either every missing record is written or
+   * none is. Answers the records written, in the order given.
+   */
+  async putAllIfAbsent<E extends { store: StoreName; record: AnyRecord }>(
+    entries: readonly E[],
+  ): Promise<E[]> {
+    if (entries.length === 0) return [];
+    const db = await this.database();
+    const stores = [...new Set(entries.map((e) => e.store))];
+    const tx = db.transaction(stores, 'readwrite');
+    const done = transactionDone(tx);
+    const written: boolean[] = entries.map(() => false);
+    const fail = (error: unknown) => {
+      console.error('HACCPStorage: writing records that were missing failed', error);
+      try {
+        tx.abort();
+      } catch {
+        // already finished or aborting
+      }
+    };
+    entries.forEach(({ store, record }, index) => {
+      try {
+        const objectStore = tx.objectStore(store);
+        const read = objectStore.get(keyOf(store, record) as Key);
+        read.onsuccess = () => {
+          if (read.result !== undefined) return;
+          try {
+            objectStore.put(record);
+            written[index] = true;
+          } catch (error) {
+            fail(error);
+          }
+        };
+      } catch (error) {
+        fail(error);
+      }
+    });
+    try {
+      await done;
+    } catch (error) {
+      console.error('HACCPStorage: writing records that were missing failed', error);
+      throw error;
+    }
+    const result = entries.filter((_, index) => written[index]);
+    for (const { store, record } of result) {
+      // The cache holds its own copy, as a read from the store would give.
+      this.putInCache(store, keyOf(store, record), structuredClone(record), true);
+    }
+    return result;
+  }
+
   /** Replaces the cached record with the same key, or appends when `append`. */
   private putInCache(store: StoreName, key: unknown, record: AnyRecord, append: boolean): void {
     const cached = this.cache.get(store);

@@ -210,6 +210,8 @@ describe('migrations of an older file', () => {
         'quantity',
         'allergens',
         'ddm',
+        'remainingQuantity',
+        'remainingPieces',
       ]);
       expect(names('receptions')).toEqual([
         'id',
@@ -220,6 +222,11 @@ describe('migrations of an older file', () => {
       ]);
       expect(db.prepare('SELECT ddm FROM reception_products').get()).toEqual({ ddm: null });
     });
+    // a line written before the remaining columns existed reads back without them
+    const [oldLine] = await service.getReceptionProducts('reception-1');
+    expect(oldLine).toMatchObject({ name: 'Lait', quantity: 4 });
+    expect(oldLine.remainingQuantity).toBeUndefined();
+    expect(oldLine.remainingPieces).toBeUndefined();
 
     // a second opening changes nothing
     host.close();
@@ -255,7 +262,7 @@ describe('migrations of an older file', () => {
 });
 
 describe('operations and mappings', () => {
-  it('stores a product line temperature or quantity of 0 as NULL and lists as JSON', async () => {
+  it('stores a product line temperature or quantity of 0 as 0, absent ones as NULL, lists as JSON', async () => {
     const service = await openService();
     await service.saveReceptionRecord({ id: 'reception-1', supplier_id: 'supp-1' });
     await service.saveReceptionProduct({
@@ -273,6 +280,7 @@ describe('operations and mappings', () => {
       quantity: 3,
       temperature: 4.5,
     });
+    await service.saveReceptionProduct({ id: 'p3', reception_id: 'reception-1', name: 'Sel' });
     inspect((db) =>
       expect(
         db
@@ -283,18 +291,20 @@ describe('operations and mappings', () => {
       ).toEqual([
         {
           id: 'p1',
-          quantity: null,
-          temperature: null,
+          quantity: 0,
+          temperature: 0,
           photos: '["haccp_photos/1.jpeg"]',
           allergens: '[]',
         },
         { id: 'p2', quantity: 3, temperature: 4.5, photos: '[]', allergens: '[]' },
+        { id: 'p3', quantity: null, temperature: null, photos: '[]', allergens: '[]' },
       ]),
     );
     const lines = await service.getReceptionProducts('reception-1');
     expect(lines.map((l) => [l.name, l.photos])).toEqual([
       ['Beurre', []],
       ['Lait', ['haccp_photos/1.jpeg']],
+      ['Sel', []],
     ]);
 
     await service.deleteReception('reception-1');

@@ -32,9 +32,12 @@ export const NOT_INITIALIZED = 'Database not initialized';
 
 const nowIso = () => new Date().toISOString();
 
-/** Absent, null, empty text or 0: replaced by a default where one is given. */
+/**
+ * Absent, null or empty text: replaced by a default where one is given. 0 is a
+ * value (a reception at 0 °C, an oil at 0 %, an empty lot) and is kept.
+ */
 function isMissing(value: unknown): boolean {
-  return value === undefined || value === null || value === '' || value === 0;
+  return value === undefined || value === null || value === '';
 }
 
 function orDefault(value: unknown, fallback: SqlValue): unknown {
@@ -254,6 +257,27 @@ export class DesktopSQLiteService {
       { db, query: sql, values: params.map(toSqlValue) },
     );
     return { rowsAffected, lastInsertId };
+  }
+
+  /**
+   * Runs `work` inside one SQL transaction: committed when it resolves,
+   * rolled back when it fails (the failure is passed on).
+   */
+  async transaction<T>(work: () => Promise<T>): Promise<T> {
+    await this.run('BEGIN');
+    let result: T;
+    try {
+      result = await work();
+    } catch (error) {
+      try {
+        await this.run('ROLLBACK');
+      } catch (rollbackError) {
+        console.error('HACCPStorage: rolling back the SQL transaction failed', rollbackError);
+      }
+      throw error;
+    }
+    await this.run('COMMIT');
+    return result;
   }
 
   async query<T = SqlRow>(sql: string, params: readonly unknown[] = []): Promise<T[]> {
@@ -766,6 +790,9 @@ export class DesktopSQLiteService {
       ...row,
       photos: parseJson(row.photos),
       allergens: parseJson(row.allergens),
+      // NULL means "never drawn from": absent, so the stock falls back to the quantity
+      remainingQuantity: row.remainingQuantity ?? undefined,
+      remainingPieces: row.remainingPieces ?? undefined,
     }));
   }
 
@@ -786,6 +813,8 @@ export class DesktopSQLiteService {
       'conformity',
       'observations',
       'allergens',
+      'remainingQuantity',
+      'remainingPieces',
     ];
     return this.run(insertSql('reception_products', columns, true), [
       p.id,
@@ -803,6 +832,8 @@ export class DesktopSQLiteService {
       orDefault(p.conformity, ''),
       orDefault(p.observations, ''),
       jsonList(p.allergens),
+      orDefault(p.remainingQuantity, null),
+      orDefault(p.remainingPieces, null),
     ]);
   }
 

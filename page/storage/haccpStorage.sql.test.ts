@@ -174,6 +174,50 @@ describe('HACCPStorage in SQL mode', () => {
     expect(await storage.getReceptions()).toEqual([]);
   });
 
+  it('stores 0 as 0: a line at 0 °C, an oil at 0 %, an exhausted lot', async () => {
+    const storage = await start();
+    await storage.saveOilRecord({
+      fryerId: 'fryer-1',
+      method: 'digital',
+      tpm: 0,
+      operator: 'Lea',
+      status: 'excellent',
+    });
+    expect(row('SELECT tpm FROM oil_records')).toEqual({ tpm: 0 });
+    expect((await storage.getOilRecords())[0].tpm).toBe(0);
+
+    const reception = await storage.saveReception({
+      supplierId: 'supp-1',
+      status: 'conforme',
+      products: [
+        { id: 'line-a', name: 'Lait', lotNumber: 'L1', quantity: 0, temperature: 0 },
+        { id: 'line-b', name: 'Crème', lotNumber: 'L2', quantity: 6, temperature: 3 },
+      ],
+    });
+    await storage.updateReception(reception.id, {
+      products: [
+        { id: 'line-a', name: 'Lait', lotNumber: 'L1', quantity: 0, temperature: 0 },
+        {
+          ...{ id: 'line-b', name: 'Crème', lotNumber: 'L2', quantity: 6, temperature: 3 },
+          remainingQuantity: 0,
+          remainingPieces: 0,
+        },
+      ],
+    });
+    const [stored] = await storage.getReceptions();
+    const lines = stored.products.map((p) => [
+      p.lotNumber,
+      p.quantity,
+      p.temperature,
+      p.remainingQuantity,
+      p.remainingPieces,
+    ]);
+    expect(lines).toEqual([
+      ['L2', 6, 3, 0, 0],
+      ['L1', 0, 0, undefined, undefined],
+    ]);
+  });
+
   it('keeps the lot and the whole operator name of an exit', async () => {
     const storage = await start();
     await storage.saveSalesRecord({

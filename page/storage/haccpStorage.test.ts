@@ -1,4 +1,4 @@
-import { IDBFactory } from 'fake-indexeddb';
+import { IDBFactory, IDBObjectStore } from 'fake-indexeddb';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { BrowserRecordStore } from './browserRecordStore';
 import { haccpStorage, type HACCPStorage } from './haccpStorage';
@@ -360,22 +360,62 @@ describe('whole-store operations', () => {
     expect(await storage.getSalesRecords()).toHaveLength(1);
   });
 
-  it('writes the defaults again after every equipment was deleted, over the default suppliers', async () => {
+  it('writes the defaults again after every equipment was deleted, keeping the edited ones', async () => {
     const factory = new IDBFactory();
     const storage = await startStorage(factory);
-    await storage.updateSupplier('supp-1', { name: 'Renamed' });
+    await storage.updateSupplier('supp-1', {
+      name: 'Renamed',
+      contact: { phone: '0600000000', email: 'moi@example.fr', address: 'ici' },
+    });
+    await storage.updateCleaningTask('task-2', { isActive: false });
     await storage.saveSupplier({ name: 'Mine' } as never);
     for (const e of await storage.getAllEquipments()) await storage.deleteEquipment(e.id);
 
+    const capture = captureEvents();
     const restarted = await startStorage(factory);
+    capture.stop();
     expect((await restarted.getAllEquipments()).map((e) => e.id)).toEqual(['equip-1', 'equip-2']);
     const suppliers = await restarted.getAllSuppliers();
-    expect(suppliers.map((s) => s.name)).toEqual([
-      'Boucherie du Centre',
-      'Le Primeur Local',
-      'Mine',
+    expect(suppliers.map((s) => s.name)).toEqual(['Renamed', 'Le Primeur Local', 'Mine']);
+    expect(suppliers[0].contact.phone).toBe('0600000000');
+    const tasks = await restarted.getAllCleaningTasks();
+    expect(tasks.map((t) => [t.id, t.isActive])).toEqual([
+      ['task-1', true],
+      ['task-2', false],
     ]);
-    expect(await restarted.getAllFryers()).toHaveLength(1);
+    // only what was written is announced
+    expect(capture.events.map((e) => e.name)).toEqual([
+      'haccp-equipments-changed',
+      'haccp-equipments-changed',
+    ]);
+  });
+
+  it('writes every default or none: a start interrupted midway is repaired by the next', async () => {
+    quietConsole();
+    const factory = new IDBFactory();
+    // the first start fails when it reaches the suppliers, after the equipments
+    const realPut = IDBObjectStore.prototype.put;
+    const put = vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (
+      this: IDBObjectStore,
+      ...args
+    ) {
+      if (this.name === 'suppliers') throw new DOMException('disk full', 'QuotaExceededError');
+      return realPut.apply(this, args);
+    });
+    await startStorage(factory);
+    expect(put).toHaveBeenCalled();
+    put.mockRestore();
+
+    const raw = new BrowserRecordStore(factory);
+    for (const store of ['equipments', 'suppliers', 'oil_fryers', 'cleaning_tasks'] as const) {
+      expect(await raw.getAll(store)).toEqual([]);
+    }
+
+    const restarted = await startStorage(factory);
+    expect((await restarted.getAllEquipments()).map((e) => e.id)).toEqual(['equip-1', 'equip-2']);
+    expect((await restarted.getAllSuppliers()).map((s) => s.id)).toEqual(['supp-1', 'supp-2']);
+    expect((await restarted.getAllFryers()).map((f) => f.id)).toEqual(['fryer-1']);
+    expect((await restarted.getAllCleaningTasks()).map((t) => t.id)).toEqual(['task-1', 'task-2']);
   });
 
   it('clearAllData removes the photos and every record, then puts the defaults back', async () => {

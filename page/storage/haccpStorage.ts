@@ -224,6 +224,12 @@ export interface HACCPStorageOptions {
   clock?: Clock;
 }
 
+/** One default reference item and the kind it belongs to. */
+interface DefaultItem {
+  kind: Kind;
+  record: AnyRecord;
+}
+
 /** Per-update hooks of a kind: the kind's rules on the merged record. */
 interface UpdateRules {
   /** fail with the store's not-found error when the record is missing */
@@ -697,14 +703,53 @@ export class HACCPStorage {
     }
   }
 
-  /** Writes the default reference data when no equipment exists at all. */
+  /**
+   * When no equipment exists at all, writes the default reference data: each
+   * default item only under an id not yet taken (an item the user edited or
+   * switched off stays as it is), all of them at once or none, then announces
+   * each written item in the order equipments, suppliers, fryer, tasks.
+   */
   async ensureDefaultData(): Promise<void> {
     const equipments = await this.getAllEquipments();
     if (equipments.length > 0) return;
-    for (const e of DEFAULT_EQUIPMENTS) await this.saveEquipment(structuredClone(e));
-    for (const s of DEFAULT_SUPPLIERS) await this.saveSupplier(structuredClone(s));
-    for (const f of DEFAULT_FRYERS) await this.saveFryer(structuredClone(f));
-    for (const t of DEFAULT_CLEANING_TASKS) await this.saveCleaningTask(structuredClone(t));
+    const of = (kind: Kind, records: readonly object[]): DefaultItem[] =>
+      records.map((r) => ({ kind, record: structuredClone(r) as AnyRecord }));
+    const defaults = [
+      ...of(K.equipments, DEFAULT_EQUIPMENTS),
+      ...of(K.suppliers, DEFAULT_SUPPLIERS),
+      ...of(K.fryers, DEFAULT_FRYERS),
+      ...of(K.cleaningTasks, DEFAULT_CLEANING_TASKS),
+    ];
+    const written = await this.writeAllIfAbsent(defaults);
+    for (const { kind, record } of written) emitStorageChange(kind.event, record);
+  }
+
+  /** Writes the items whose id is free, in one transaction; answers those written. */
+  private async writeAllIfAbsent(items: DefaultItem[]): Promise<DefaultItem[]> {
+    switch (this.mode()) {
+      case 'browser': {
+        const entries = items.map((item) => ({ ...item, store: item.kind.store }));
+        return this.store.putAllIfAbsent(entries);
+      }
+      case 'sql':
+        return this.sql.transaction(async () => {
+          const written: DefaultItem[] = [];
+          for (const item of items) {
+            const adapter = this.sqlKinds[item.kind.store];
+            if (await adapter.findOne(item.record.id as string)) continue;
+            await adapter.save(item.record);
+            written.push(item);
+          }
+          return written;
+        });
+      case 'memory':
+        return items.filter(({ kind, record }) => {
+          const list = this.memoryDB[kind.store];
+          if (list.some((r) => r.id === record.id)) return false;
+          list.push(record);
+          return true;
+        });
+    }
   }
 
   /** Removes every photo, every record and the reference data, then writes the defaults again. */

@@ -122,6 +122,8 @@ export const CREATE_TABLE_STATEMENTS: readonly string[] = [
   conformity TEXT,
   observations TEXT,
   allergens TEXT,
+  remainingQuantity REAL,
+  remainingPieces REAL,
   FOREIGN KEY (reception_id) REFERENCES receptions(id) ON DELETE CASCADE)`,
   `CREATE TABLE IF NOT EXISTS settings (
   key TEXT PRIMARY KEY,
@@ -216,6 +218,8 @@ export const COLUMN_MIGRATIONS: readonly ColumnMigration[] = [
   { table: 'suppliers', column: 'products', definition: 'TEXT' },
   { table: 'reception_products', column: 'allergens', definition: 'TEXT' },
   { table: 'reception_products', column: 'ddm', definition: 'TEXT' },
+  { table: 'reception_products', column: 'remainingQuantity', definition: 'REAL' },
+  { table: 'reception_products', column: 'remainingPieces', definition: 'REAL' },
 ];
 
 /** Tables counted by the statistics: every table but `settings`. */

@@ -1,5 +1,7 @@
 import { haccpStorage, type CleaningTask } from '@/storage';
 import { Badge, SelectField, TextField } from '@/shell/ui';
+import { blankTextError } from '@/shell/requiredText';
+import { EmojiField } from './EmojiField';
 import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
 import {
@@ -49,6 +51,7 @@ const operations: ReferenceOperations<CleaningTask, CleaningTaskForm> = {
 
 const TEXTS = {
   saveError: '❌ Erreur lors de la sauvegarde de la tâche',
+  nameMissing: '❌ Veuillez saisir le nom de la tâche',
   deleteQuestion: 'Êtes-vous sûr de vouloir supprimer cette tâche ?',
 };
 
@@ -84,6 +87,7 @@ export function CleaningTasksTab({ items, setItems }: ReferenceTabProps<Cleaning
           label="Nom"
           placeholder="Ex: Nettoyage plan de travail"
           value={form.name}
+          error={blankTextError(form.name)}
           onValueChange={(name) => setForm({ ...form, name })}
         />
         <TextField
@@ -109,13 +113,11 @@ export function CleaningTasksTab({ items, setItems }: ReferenceTabProps<Cleaning
             options={PRIORITY_OPTIONS}
           />
         </div>
-        <TextField
+        <EmojiField
           id="task-emoji"
-          label="Emoji"
           placeholder="🧽"
-          maxLength={2}
-          value={form.emoji ?? ''}
-          onValueChange={(emoji) => setForm({ ...form, emoji })}
+          value={form.emoji}
+          onChange={(emoji) => setForm({ ...form, emoji })}
         />
       </ReferenceFormDialog>
     </>

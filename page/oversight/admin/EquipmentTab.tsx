@@ -1,12 +1,14 @@
 import { useState } from 'react';
 import { haccpStorage, type Equipment } from '@/storage';
+import { blankTextError } from '@/shell/requiredText';
 import { SelectField, TextField } from '@/shell/ui';
 import {
-  isAcceptedTemperatureText,
+  limitTextError,
   readTemperature,
   resolveTemperatureLimits,
   temperatureTextOnBlur,
 } from './equipmentTemperature';
+import { EmojiField } from './EmojiField';
 import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
 import {
@@ -45,6 +47,7 @@ const operations: ReferenceOperations<Equipment, EquipmentForm> = {
 
 const TEXTS = {
   saveError: "❌ Erreur lors de la sauvegarde de l'équipement",
+  nameMissing: "❌ Veuillez saisir le nom de l'équipement",
   deleteQuestion: 'Êtes-vous sûr de vouloir supprimer cet équipement ?',
 };
 
@@ -58,7 +61,11 @@ interface TemperatureFieldProps {
   onValue: (value: number) => void;
 }
 
-/** Takes "-3,5" or "-3.5"; other keystrokes are refused; an emptied field shows its number again on leaving. */
+/**
+ * Takes the text as typed ("-3,5" or "-3.5"); a text that is no plausible
+ * temperature is pointed out here and refused on saving. An emptied field
+ * shows its number again on leaving.
+ */
 function TemperatureField({
   id,
   label,
@@ -75,11 +82,11 @@ function TemperatureField({
       inputMode="decimal"
       placeholder={placeholder}
       value={text}
+      error={limitTextError(text)}
       onValueChange={(next) => {
-        if (!isAcceptedTemperatureText(next)) return;
         onText(next);
         const value = readTemperature(next);
-        if (value !== null) onValue(value);
+        if (value !== null && limitTextError(next) === undefined) onValue(value);
       }}
       onBlur={() => onText(temperatureTextOnBlur(text, lastValid))}
     />
@@ -99,10 +106,14 @@ export function EquipmentTab({ items, setItems }: ReferenceTabProps<Equipment>) 
       setMinText(String(shown.minTemp));
       setMaxText(String(shown.maxTemp));
     },
-    prepare: (form) => ({
-      ...form,
-      ...resolveTemperatureLimits(form.type, minText, maxText, form),
-    }),
+    refusal: (form) => {
+      const limits = resolveTemperatureLimits(form.type, minText, maxText, form);
+      return 'error' in limits ? `❌ ${limits.error}` : undefined;
+    },
+    prepare: (form) => {
+      const limits = resolveTemperatureLimits(form.type, minText, maxText, form);
+      return 'error' in limits ? form : { ...form, ...limits };
+    },
   });
   const { form, setForm } = kind;
 
@@ -134,6 +145,7 @@ export function EquipmentTab({ items, setItems }: ReferenceTabProps<Equipment>) 
           label="Nom"
           placeholder="Ex: Chambre froide 1"
           value={form.name}
+          error={blankTextError(form.name)}
           onValueChange={(name) => setForm({ ...form, name })}
         />
         <SelectField
@@ -170,13 +182,11 @@ export function EquipmentTab({ items, setItems }: ReferenceTabProps<Equipment>) 
             onValue={(maxTemp) => setForm((f) => ({ ...f, maxTemp }))}
           />
         </div>
-        <TextField
+        <EmojiField
           id="equipment-emoji"
-          label="Emoji"
           placeholder="🧊"
-          maxLength={2}
-          value={form.emoji ?? ''}
-          onValueChange={(emoji) => setForm({ ...form, emoji })}
+          value={form.emoji}
+          onChange={(emoji) => setForm({ ...form, emoji })}
         />
       </ReferenceFormDialog>
     </>

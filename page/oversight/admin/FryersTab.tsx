@@ -1,5 +1,8 @@
 import { haccpStorage, type Fryer } from '@/storage';
+import { blankTextError } from '@/shell/requiredText';
+import { temperatureRangeError } from '@/shell/temperatureRange';
 import { TextField } from '@/shell/ui';
+import { EmojiField } from './EmojiField';
 import { ReferenceKindList } from './ReferenceList';
 import { ReferenceFormDialog } from './ReferenceFormDialog';
 import {
@@ -35,6 +38,7 @@ const operations: ReferenceOperations<Fryer, FryerForm> = {
 
 const TEXTS = {
   saveError: '❌ Erreur lors de la sauvegarde de la friteuse',
+  nameMissing: '❌ Veuillez saisir le nom de la friteuse',
   deleteQuestion: 'Êtes-vous sûr de vouloir supprimer cette friteuse ?',
 };
 
@@ -46,7 +50,16 @@ const readNumber = (text: string) => {
 const shown = (value: number | undefined) => (value === undefined || value === null ? '' : value);
 
 export function FryersTab({ items, setItems }: ReferenceTabProps<Fryer>) {
-  const kind = useReferenceKind({ setItems, operations, texts: TEXTS, defaults: DEFAULT_FORM });
+  const kind = useReferenceKind({
+    setItems,
+    operations,
+    texts: TEXTS,
+    defaults: DEFAULT_FORM,
+    refusal: (form) => {
+      const error = temperatureRangeError(form.maxOilTemp);
+      return error && `❌ Température max : ${error}`;
+    },
+  });
   const { form, setForm } = kind;
 
   return (
@@ -77,6 +90,7 @@ export function FryersTab({ items, setItems }: ReferenceTabProps<Fryer>) {
           label="Nom"
           placeholder="Ex: Friteuse 1"
           value={form.name}
+          error={blankTextError(form.name)}
           onValueChange={(name) => setForm({ ...form, name })}
         />
         <TextField
@@ -102,15 +116,14 @@ export function FryersTab({ items, setItems }: ReferenceTabProps<Fryer>) {
           step="any"
           placeholder="185"
           value={shown(form.maxOilTemp)}
+          error={temperatureRangeError(form.maxOilTemp)}
           onValueChange={(value) => setForm({ ...form, maxOilTemp: readNumber(value) })}
         />
-        <TextField
+        <EmojiField
           id="fryer-emoji"
-          label="Emoji"
           placeholder="🍟"
-          maxLength={2}
-          value={form.emoji ?? ''}
-          onValueChange={(emoji) => setForm({ ...form, emoji })}
+          value={form.emoji}
+          onChange={(emoji) => setForm({ ...form, emoji })}
         />
       </ReferenceFormDialog>
     </>

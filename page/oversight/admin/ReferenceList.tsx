@@ -3,6 +3,7 @@ import { Pencil, Plus, Trash2 } from 'lucide-react';
 import {
   Badge,
   Button,
+  ClampedText,
   Card,
   CardContent,
   CardDescription,
@@ -105,7 +106,8 @@ export function NameCell({ emoji, name }: { emoji?: string; name: string }) {
   return (
     <span className="flex items-center gap-2 font-medium">
       {emoji && <span aria-hidden="true">{emoji}</span>}
-      <span>{name}</span>
+      {/* Capped so that a long name leaves the other columns their whole words. */}
+      <ClampedText text={name} className="max-w-xs min-w-0" />
     </span>
   );
 }
@@ -166,7 +168,9 @@ export function ReferenceCard({ item, line, onEdit, onDelete, onToggle }: Refere
           </span>
         )}
         <div className="min-w-0 flex-1">
-          <p className="truncate font-medium">{name}</p>
+          <p className="font-medium">
+            <ClampedText text={name} />
+          </p>
           <p className="text-sm break-words text-slate-500">{line}</p>
         </div>
         <Switch checked={active} onCheckedChange={onToggle} aria-label={`Actif : ${name}`} />

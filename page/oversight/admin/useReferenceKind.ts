@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { isBlank } from '@/shell/requiredText';
 import { confirmAction, showMessage } from '@/shell/ui';
 
 /** What every kind of reference data has: an id, a name and an on/off switch. */
@@ -27,6 +28,8 @@ export interface ReferenceOperations<T extends { id: string; isActive: boolean }
 
 export interface ReferenceTexts {
   saveError: string;
+  /** Shown when the name is empty or only spaces. */
+  nameMissing: string;
   deleteQuestion: string;
 }
 
@@ -37,7 +40,10 @@ export interface ItemActions {
   onToggle: (active: boolean) => void;
 }
 
-interface ReferenceKindOptions<T extends ReferenceItem, F extends { isActive: boolean }> {
+interface ReferenceKindOptions<
+  T extends ReferenceItem,
+  F extends { isActive: boolean; name: string },
+> {
   setItems: ItemsSetter<T>;
   operations: ReferenceOperations<T, F>;
   texts: ReferenceTexts;
@@ -45,6 +51,8 @@ interface ReferenceKindOptions<T extends ReferenceItem, F extends { isActive: bo
   defaults: F;
   /** Called when the form opens, with the item being edited (null for a new one). */
   onOpen?: (item: T | null) => void;
+  /** Why the form cannot be stored as typed (shown in a message box), if it cannot. */
+  refusal?: (form: F) => string | undefined;
   /** The form as it must be stored, when it differs from what was typed. */
   prepare?: (form: F) => F;
 }
@@ -53,14 +61,10 @@ interface ReferenceKindOptions<T extends ReferenceItem, F extends { isActive: bo
  * Form and list behaviour shared by equipment, fryers and cleaning tasks:
  * save (create or change), switch on/off in place, delete after asking.
  */
-export function useReferenceKind<T extends ReferenceItem, F extends { isActive: boolean }>({
-  setItems,
-  operations,
-  texts,
-  defaults,
-  onOpen,
-  prepare,
-}: ReferenceKindOptions<T, F>) {
+export function useReferenceKind<
+  T extends ReferenceItem,
+  F extends { isActive: boolean; name: string },
+>({ setItems, operations, texts, defaults, onOpen, refusal, prepare }: ReferenceKindOptions<T, F>) {
   const [form, setForm] = useState<F>(defaults);
   const [editing, setEditing] = useState<T | null>(null);
   const [dialogOpen, setDialogOpen] = useState(false);
@@ -80,23 +84,34 @@ export function useReferenceKind<T extends ReferenceItem, F extends { isActive: 
     setDialogOpen(true);
   };
 
-  /** Saves the form; the dialog stays open on failure. */
+  /**
+   * Saves the form; the dialog stays open when the save fails. The list is
+   * reloaded afterwards: a failed reload is logged only (the administration
+   * reads the list again on the next change event), so a stored record is
+   * never reported as lost.
+   */
   const save = async () => {
+    const refused = isBlank(form.name) ? texts.nameMissing : refusal?.(form);
+    if (refused) {
+      showMessage(refused);
+      return;
+    }
     const toSave = prepare ? prepare(form) : form;
     setSaving(true);
     try {
       if (editing) await operations.update(editing.id, toSave);
       else await operations.create(toSave);
-      setItems(await operations.list());
-      setForm(defaults);
-      setEditing(null);
-      setDialogOpen(false);
     } catch (error) {
       console.error('AdminPanel', error);
       showMessage(texts.saveError);
-    } finally {
       setSaving(false);
+      return;
     }
+    setForm(defaults);
+    setEditing(null);
+    setDialogOpen(false);
+    setSaving(false);
+    await reloadList(operations.list, setItems);
   };
 
   const toggle = async (item: T, isActive: boolean) => {
@@ -145,6 +160,15 @@ export function useReferenceKind<T extends ReferenceItem, F extends { isActive: 
       saving,
     },
   };
+}
+
+/** Reads the list again; a failure is logged and the list shown stays as it was. */
+export async function reloadList<T>(list: () => Promise<T[]>, setItems: ItemsSetter<T>) {
+  try {
+    setItems(await list());
+  } catch (error) {
+    console.error('AdminPanel', 'reading the list again failed', error);
+  }
 }
 
 /** The record's fields as a form holds them. */

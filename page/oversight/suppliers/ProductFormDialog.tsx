@@ -1,3 +1,4 @@
+import { blankTextError } from '@/shell/requiredText';
 import { Badge, Button, Checkbox, Dialog, Label, SelectField, TextField } from '@/shell/ui';
 import {
   ALLERGENS,
@@ -73,6 +74,7 @@ export function ProductFormDialog({
           label="Nom du produit *"
           placeholder="Ex: Poulet frais"
           value={form.name}
+          error={blankTextError(form.name)}
           onValueChange={(name) => onChange({ ...form, name })}
         />
         <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">

@@ -1,3 +1,4 @@
+import { blankTextError } from '@/shell/requiredText';
 import { Button, Dialog, Label, Switch, TextField } from '@/shell/ui';
 import type { Supplier, SupplierContact } from '@/storage';
 
@@ -71,6 +72,7 @@ export function SupplierFormDialog({
           label="Nom *"
           placeholder="Ex: Fournisseur ABC"
           value={form.name}
+          error={blankTextError(form.name)}
           onValueChange={(name) => onChange({ ...form, name })}
         />
         <TextField

@@ -1,13 +1,16 @@
 import { useState } from 'react';
 import { Package, Pencil, Trash2 } from 'lucide-react';
 import { haccpStorage, type Supplier } from '@/storage';
-import { Badge, Button, confirmAction, showMessage } from '@/shell/ui';
+import { isBlank } from '@/shell/requiredText';
+import { Badge, Button, ClampedText, confirmAction, showMessage } from '@/shell/ui';
 import {
   ActiveBadge,
+  NameCell,
   ReferenceList,
   RowActions,
   type ReferenceColumn,
 } from '../admin/ReferenceList';
+import { reloadList } from '../admin/useReferenceKind';
 import { countProducts, parseCatalogue, readQuantity, type CatalogueProduct } from './catalogue';
 import { ProductCatalogDialog } from './ProductCatalogDialog';
 import { EMPTY_PRODUCT_FORM, ProductFormDialog, type ProductForm } from './ProductFormDialog';
@@ -55,7 +58,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
   const catalogueSupplier = items.find((s) => s.id === catalogueSupplierId) ?? null;
   const catalogue = catalogueSupplier ? parseCatalogue(catalogueSupplier.products) : [];
 
-  const reload = async () => setItems(await haccpStorage.getAllSuppliers());
+  const reload = () => reloadList(() => haccpStorage.getAllSuppliers(), setItems);
 
   const closeSupplierForm = () => {
     setSupplierDialogOpen(false);
@@ -75,19 +78,25 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
     setSupplierDialogOpen(true);
   };
 
+  /** The save's own result is reported; a failed reload afterwards is only logged. */
   const saveSupplier = async () => {
+    if (isBlank(supplierForm.name)) {
+      showMessage('❌ Veuillez saisir le nom du fournisseur');
+      return;
+    }
     setSaving(true);
     try {
       if (editingSupplierId) await haccpStorage.updateSupplier(editingSupplierId, supplierForm);
       else await haccpStorage.saveSupplier({ ...supplierForm, products: [] });
-      await reload();
-      closeSupplierForm();
     } catch (error) {
       console.error('AdminPanel', error);
       showMessage('❌ Erreur lors de la sauvegarde du fournisseur');
-    } finally {
       setSaving(false);
+      return;
     }
+    closeSupplierForm();
+    setSaving(false);
+    await reload();
   };
 
   const toggleSupplier = async (supplier: Supplier, isActive: boolean) => {
@@ -96,7 +105,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
       setItems((list) => list.map((s) => (s.id === supplier.id ? { ...s, isActive } : s)));
     } catch (error) {
       console.error('AdminPanel', error);
-      await reload().catch((reloadError: unknown) => console.error('AdminPanel', reloadError));
+      await reload();
     }
   };
 
@@ -130,7 +139,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
 
   const saveProduct = async () => {
     if (!catalogueSupplier) return;
-    if (productForm.name.trim() === '') {
+    if (isBlank(productForm.name)) {
       showMessage('❌ Veuillez saisir le nom du produit');
       return;
     }
@@ -169,7 +178,7 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
   };
 
   const columns: ReferenceColumn<Supplier>[] = [
-    { header: 'Fournisseur', cell: (s) => <span className="font-medium">{s.name}</span> },
+    { header: 'Fournisseur', cell: (s) => <NameCell name={s.name} /> },
     { header: 'Catégorie', cell: (s) => s.category },
     { header: 'Contact', cell: (s) => <ContactLines supplier={s} /> },
     { header: 'Produits', cell: (s) => countProducts(s.products) },
@@ -211,7 +220,9 @@ export function SuppliersTab({ items, setItems }: { items: Supplier[]; setItems:
         renderCard={(s) => (
           <div className="flex flex-col gap-2 rounded-lg border border-slate-200 p-3">
             <div className="flex items-start justify-between gap-2">
-              <p className="min-w-0 font-medium break-words">{s.name}</p>
+              <p className="min-w-0 font-medium">
+                <ClampedText text={s.name} />
+              </p>
               {!s.isActive && <Badge tone="gray">Inactif</Badge>}
             </div>
             {s.category && <p className="text-sm text-slate-600">{s.category}</p>}

@@ -55,6 +55,22 @@ interface LabelledFieldProps {
   onValueChange: (value: string) => void;
   className?: string;
   children?: ReactNode;
+  /** Why the typed value is refused, shown under the field. */
+  error?: string;
+}
+
+/** The refusal under a field, tied to it by `aria-describedby`. */
+function FieldError({ id, error }: { id: string; error?: string }) {
+  if (!error) return null;
+  return (
+    <p id={`${id}-error`} role="alert" className="text-sm font-medium text-red-600">
+      {error}
+    </p>
+  );
+}
+
+function errorProps(id: string, error?: string) {
+  return error ? { 'aria-invalid': true, 'aria-describedby': `${id}-error` } : {};
 }
 
 /** A number field may show its number as it is. */
@@ -71,6 +87,7 @@ export function TextField({
   onValueChange,
   className,
   children,
+  error,
   ...inputProps
 }: TextFieldProps) {
   return (
@@ -79,8 +96,10 @@ export function TextField({
         id={id}
         value={value}
         onChange={(event) => onValueChange(event.target.value)}
+        {...errorProps(id, error)}
         {...inputProps}
       />
+      <FieldError id={id} error={error} />
       {children}
     </FormField>
   );
@@ -97,6 +116,7 @@ export function TextareaField({
   onValueChange,
   className,
   children,
+  error,
   ...textareaProps
 }: TextareaFieldProps) {
   return (
@@ -105,8 +125,10 @@ export function TextareaField({
         id={id}
         value={value}
         onChange={(event) => onValueChange(event.target.value)}
+        {...errorProps(id, error)}
         {...textareaProps}
       />
+      <FieldError id={id} error={error} />
       {children}
     </FormField>
   );
@@ -115,10 +137,18 @@ export function TextareaField({
 type SelectFieldProps = LabelledFieldProps & Omit<SelectProps, keyof LabelledFieldProps>;
 
 /** `FormField` around a `Select`. */
-export function SelectField({ id, label, className, children, ...selectProps }: SelectFieldProps) {
+export function SelectField({
+  id,
+  label,
+  className,
+  children,
+  error,
+  ...selectProps
+}: SelectFieldProps) {
   return (
     <FormField id={id} label={label} className={className}>
-      <Select id={id} {...selectProps} />
+      <Select id={id} {...errorProps(id, error)} {...selectProps} />
+      <FieldError id={id} error={error} />
       {children}
     </FormField>
   );

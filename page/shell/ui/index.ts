@@ -2,6 +2,7 @@ export { cn } from './cn';
 export { Badge, type BadgeProps, type BadgeTone } from './badge';
 export { Button, type ButtonProps, type ButtonSize, type ButtonVariant } from './button';
 export { Card, CardContent, CardDescription, CardHeader, CardTitle } from './card';
+export { ClampedText } from './clamped-text';
 export { Checkbox, type CheckboxProps } from './checkbox';
 export { confirmAction, showMessage } from './confirm';
 export { Dialog, type DialogProps, type DialogSize } from './dialog';

@@ -36,5 +36,8 @@ export function TableHead({ className, ...props }: ThHTMLAttributes<HTMLTableCel
 }
 
 export function TableCell({ className, ...props }: TdHTMLAttributes<HTMLTableCellElement>) {
-  return <td className={cn('px-3 py-2 align-middle', className)} {...props} />;
+  // Long words wrap inside their cell instead of widening the table past its box.
+  return (
+    <td className={cn('px-3 py-2 align-middle [overflow-wrap:anywhere]', className)} {...props} />
+  );
 }

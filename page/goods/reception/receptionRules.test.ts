@@ -1,3 +1,4 @@
+import { TEMPERATURE_RANGE_MESSAGE } from '@/shell/temperatureRange';
 import { describe, expect, it } from 'vitest';
 import { createMillisSequence } from '@/storage/uniqueMillis';
 import { remainingAfterTotalChange } from '../stock';
@@ -99,6 +100,8 @@ describe('checks before adding a product', () => {
     ['unit', { measurementUnit: '' }, 'Veuillez sélectionner une unité de mesure'],
     ['quantity', { quantity: '' }, 'Veuillez saisir la quantité'],
     ['temperature', { temperature: '' }, 'Veuillez saisir la température'],
+    ['plausible temperature', { temperature: '1e308' }, TEMPERATURE_RANGE_MESSAGE],
+    ['plausible temperature', { temperature: '-81' }, TEMPERATURE_RANGE_MESSAGE],
     ['lot', { lotNumber: '' }, 'Veuillez saisir le numéro de lot'],
     ['dates', { dlc: '', ddm: '' }, 'Veuillez renseigner au moins une DLC ou une DDM'],
   ])('missing %s', (_, change, message) => {

@@ -1,6 +1,7 @@
 // The reception form's rules: its states, option lists, the product line it
 // builds, the checks before adding a line and before saving, and the record
 // handed to the storage. Plain functions, so the view only wires them up.
+import { temperatureTextError } from '@/shell/temperatureRange';
 import type { Reception, ReceptionProduct, Supplier } from '@/storage/types';
 import { createMillisSequence } from '@/storage/uniqueMillis';
 import {
@@ -252,6 +253,8 @@ export function productEntryError(entry: ProductEntry): string | null {
   if (blank(entry.measurementUnit)) return 'Veuillez sélectionner une unité de mesure';
   if (blank(entry.quantity)) return 'Veuillez saisir la quantité';
   if (blank(entry.temperature)) return 'Veuillez saisir la température';
+  const temperatureError = temperatureTextError(entry.temperature);
+  if (temperatureError) return temperatureError;
   if (blank(entry.lotNumber)) return 'Veuillez saisir le numéro de lot';
   if (blank(entry.dlc) && blank(entry.ddm))
     return 'Veuillez renseigner au moins une DLC ou une DDM';

@@ -7,10 +7,15 @@ import {
   type Fryer,
   type Supplier,
 } from '@/storage';
-import { SectionPlaceholder, Tabs, TabsContent, TabsList, TabsTrigger } from '@/shell/ui';
+import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/shell/ui';
 import { CleaningTasksTab } from './admin/CleaningTasksTab';
 import { EquipmentTab } from './admin/EquipmentTab';
 import { FryersTab } from './admin/FryersTab';
+import { BackupProgressDialog } from './backup/BackupProgressDialog';
+import { BackupTab } from './backup/BackupTab';
+import { useBackupActions } from './backup/useBackupActions';
+import { useDatabaseStats } from './backup/useDatabaseStats';
+import { SettingsTab } from './settings/SettingsTab';
 import { SuppliersTab } from './suppliers/SuppliersTab';
 
 export interface AdminLists {
@@ -81,17 +86,59 @@ const TABS: readonly TabDefinition[] = [
   { value: 'backup', label: 'Sauvegarde', icon: Database },
 ];
 
-/** Administration: the reference data the daily controls and the goods flow offer. */
+/** The company name as typed in the settings form, filled once from the store. */
+function useCompanyNameField() {
+  const [companyName, setCompanyName] = useState('');
+  useEffect(() => {
+    let open = true;
+    haccpStorage
+      .getSettings()
+      .then((settings) => open && setCompanyName(settings.companyName ?? ''))
+      .catch((error: unknown) => console.error('AdminPanel', error));
+    return () => {
+      open = false;
+    };
+  }, []);
+  return [companyName, setCompanyName] as const;
+}
+
+/**
+ * Administration: the reference data the daily controls and the goods flow
+ * offer, the company settings and reset, backup and restore.
+ */
 export function AdminPanel() {
-  const { lists, setterFor } = useAdminLists();
+  const { lists, reloadAll, setterFor } = useAdminLists();
+  const { stats, loading: statsLoading, reloadStats } = useDatabaseStats();
+  const [companyName, setCompanyName] = useCompanyNameField();
+
+  const onDataReplaced = useCallback(async () => {
+    await Promise.all([reloadAll(), reloadStats()]);
+  }, [reloadAll, reloadStats]);
+  const backup = useBackupActions(onDataReplaced);
 
   const panels: Record<string, ReactNode> = {
-    settings: <SectionPlaceholder title="Paramètres" />,
+    settings: (
+      <SettingsTab
+        companyName={companyName}
+        onCompanyNameChange={setCompanyName}
+        runBackup={backup.runBackup}
+        onDataReplaced={onDataReplaced}
+      />
+    ),
     equipments: <EquipmentTab items={lists.equipments} setItems={setterFor('equipments')} />,
     fryers: <FryersTab items={lists.fryers} setItems={setterFor('fryers')} />,
     tasks: <CleaningTasksTab items={lists.tasks} setItems={setterFor('tasks')} />,
     suppliers: <SuppliersTab items={lists.suppliers} setItems={setterFor('suppliers')} />,
-    backup: <SectionPlaceholder title="Sauvegarde" />,
+    backup: (
+      <BackupTab
+        stats={stats}
+        statsLoading={statsLoading}
+        onRefreshStats={() => void reloadStats()}
+        running={backup.mode}
+        onBackup={() => void backup.runBackup()}
+        onRestore={(file) => void backup.runRestore(file)}
+      />
+    ),
   };
 
   return (
@@ -115,6 +162,7 @@ export function AdminPanel() {
           </TabsContent>
         ))}
       </Tabs>
+      <BackupProgressDialog mode={backup.mode} progress={backup.progress} />
     </div>
   );
 }

@@ -28,6 +28,8 @@ function answerNativeBoxes(page: Page, answers: boolean[] = []): string[] {
 
 /** Records of several kinds straight into the record store, and one photo file through the host. */
 async function seed(page: Page, host: ServedHost): Promise<void> {
+  // The record store exists once the page has started.
+  await expect(page.getByRole('heading', { name: 'Tableau de Bord HACCP' })).toBeVisible();
   const now = Date.now();
   const at = (minutesAgo: number) => new Date(now - minutesAgo * 60_000).toISOString();
   await page.evaluate(

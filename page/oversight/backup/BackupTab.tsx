@@ -40,7 +40,7 @@ function StatisticsBox({ stats }: { stats: DatabaseStats }) {
         <dd className="font-medium">{stats.totalRecords}</dd>
       </dl>
       <p className="mt-3 mb-1 text-sm text-slate-600">Détails par type:</p>
-      <ul className="grid grid-cols-1 gap-x-4 gap-y-0.5 text-sm sm:grid-cols-2">
+      <ul className="grid max-w-2xl grid-cols-1 gap-x-8 gap-y-0.5 text-sm sm:grid-cols-2">
         {Object.entries(stats.recordsByType).map(([label, count]) => (
           <li key={label} className="flex justify-between gap-2">
             <span>{label}:</span>

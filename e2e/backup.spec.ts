@@ -268,7 +268,11 @@ test('a backup downloads the whole store as a ZIP, and restoring it brings every
     'equip-1',
     'equip-2',
   ]);
-  await expect(app.getByLabel("Nom de l'entreprise")).toHaveValue('Friterie du Port');
+  const companyName = app.getByLabel("Nom de l'entreprise");
+  await expect(companyName).toHaveValue('Friterie du Port');
+  await companyName.fill('Nom provisoire');
+  await app.getByRole('button', { name: 'Sauvegarder les paramètres' }).click();
+  await expect.poll(() => resetTexts.length).toBe(5);
   await app.getByRole('tab', { name: 'Sauvegarde' }).click();
   await expect(statistics(app)).toContainText("Total d'enregistrements:0");
 
@@ -297,6 +301,9 @@ test('a backup downloads the whole store as a ZIP, and restoring it brings every
   expect(frigo).toMatchObject({ name: 'Frigo de Léa', isActive: false });
   expect(Array.from(readFileSync(photoFile(host)))).toEqual(PHOTO_BYTES);
   expect(await app.evaluate(() => localStorage.getItem('haccp_reception_deleted'))).toBe('true');
+  // The settings form shows the restored name, not the one typed before.
+  await app.getByRole('tab', { name: 'Paramètres' }).click();
+  await expect(companyName).toHaveValue('Friterie du Port');
 });
 
 test('a broken ZIP is refused with its reason and nothing is cleared', async ({

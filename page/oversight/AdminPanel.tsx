@@ -86,20 +86,34 @@ const TABS: readonly TabDefinition[] = [
   { value: 'backup', label: 'Sauvegarde', icon: Database },
 ];
 
-/** The company name as typed in the settings form, filled once from the store. */
+/** The stored company name, or undefined when it cannot be read (logged). */
+async function readCompanyName(): Promise<string | undefined> {
+  try {
+    return (await haccpStorage.getSettings()).companyName ?? '';
+  } catch (error) {
+    console.error('AdminPanel', error);
+    return undefined;
+  }
+}
+
+/**
+ * The company name as typed in the settings form: filled from the store when
+ * the section opens, and again once a restore has replaced the stored one.
+ */
 function useCompanyNameField() {
   const [companyName, setCompanyName] = useState('');
+  const apply = useCallback((name: string | undefined) => {
+    if (name !== undefined) setCompanyName(name);
+  }, []);
+  const reloadCompanyName = useCallback(async () => apply(await readCompanyName()), [apply]);
   useEffect(() => {
     let open = true;
-    haccpStorage
-      .getSettings()
-      .then((settings) => open && setCompanyName(settings.companyName ?? ''))
-      .catch((error: unknown) => console.error('AdminPanel', error));
+    void readCompanyName().then((name) => open && apply(name));
     return () => {
       open = false;
     };
-  }, []);
-  return [companyName, setCompanyName] as const;
+  }, [apply]);
+  return { companyName, setCompanyName, reloadCompanyName };
 }
 
 /**
@@ -109,11 +123,11 @@ function useCompanyNameField() {
 export function AdminPanel() {
   const { lists, reloadAll, setterFor } = useAdminLists();
   const { stats, loading: statsLoading, reloadStats } = useDatabaseStats();
-  const [companyName, setCompanyName] = useCompanyNameField();
+  const { companyName, setCompanyName, reloadCompanyName } = useCompanyNameField();
 
   const onDataReplaced = useCallback(async () => {
-    await Promise.all([reloadAll(), reloadStats()]);
-  }, [reloadAll, reloadStats]);
+    await Promise.all([reloadAll(), reloadStats(), reloadCompanyName()]);
+  }, [reloadAll, reloadStats, reloadCompanyName]);
   const backup = useBackupActions(onDataReplaced);
 
   const panels: Record<string, ReactNode> = {

@@ -53,7 +53,10 @@ export function SettingsTab({
     if (confirmAction(BACKUP_NOW_QUESTION)) await runBackup();
     if (!confirmAction(LAST_QUESTION)) return;
     try {
+      // The browser record store's clearing empties the settings too; the name outlives a reset.
+      const { companyName: kept } = await haccpStorage.getSettings();
       await resetAllData();
+      if (kept) await haccpStorage.saveSettings({ companyName: kept });
       await onDataReplaced();
       showMessage('✅ Application réinitialisée avec succès !');
     } catch (error) {

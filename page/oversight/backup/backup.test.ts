@@ -197,7 +197,7 @@ describe('making a backup', () => {
   });
 
   it('writes the data document exactly as one JSON.stringify with two spaces would', () => {
-    const many = Array.from({ length: 1203 }, (_, i) => ({ id: `temp-${i}`, note: 'é\n"x"' }));
+    const many = Array.from({ length: 4203 }, (_, i) => ({ id: `temp-${i}`, note: 'é\n"x"' }));
     const cases: DataDocument['data'][] = [
       Object.fromEntries(DATA_KEYS.map((k) => [k, []])) as DataDocument['data'],
       {

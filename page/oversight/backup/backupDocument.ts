@@ -120,8 +120,8 @@ export function metadataText(metadata: MetadataDocument): string {
   return JSON.stringify(ordered, null, 2);
 }
 
-/** Records written between two pauses of the data document, so the page keeps answering. */
-const RECORDS_PER_PIECE = 500;
+/** Records written between two pauses of the data document (about half a megabyte): the page keeps answering, and the deflate works on chunks large enough to run at full speed. */
+const RECORDS_PER_PIECE = 2000;
 
 /**
  * The data document as successive text pieces whose concatenation equals

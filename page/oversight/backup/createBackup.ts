@@ -3,7 +3,7 @@
 // level 6. The archive is streamed: records are written a few hundred at a
 // time and photos one at a time, and the compressed output gathers into Blobs,
 // so neither the page nor the memory is held by a large backup.
-import { Zip, ZipDeflate, ZipPassThrough } from 'fflate';
+import { Zip, ZipDeflate, ZipPassThrough, type DeflateOptions } from 'fflate';
 import { getAllPhotoFiles, readPhotoBytes } from '@/storage/photoFiles';
 import {
   BACKUP_VERSION,
@@ -50,6 +50,16 @@ export interface BackupResult {
 }
 
 const DEFLATE = { level: 6 } as const;
+
+/**
+ * Deflate settings for one photo pushed whole: the hash table fflate sizes for
+ * a one-shot deflate of that many bytes. Left to itself, a streamed entry takes
+ * the largest table, which makes photo-sized inputs about twice as slow.
+ */
+function photoDeflate(size: number): DeflateOptions {
+  const hashBits = Math.ceil(Math.max(8, Math.min(13, Math.log(Math.max(size, 1)))) * 1.5);
+  return { level: 6, mem: (hashBits - 12) as DeflateOptions['mem'] };
+}
 
 /** Gives the event loop a turn, so the progress dialog repaints and input is answered. */
 export const pause = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
@@ -143,7 +153,7 @@ export async function createBackup(
       failed.push(name);
     }
     if (bytes) {
-      const entry = new ZipDeflate(PHOTOS_FOLDER_ENTRY + name, DEFLATE);
+      const entry = new ZipDeflate(PHOTOS_FOLDER_ENTRY + name, photoDeflate(bytes.length));
       zip.add(entry);
       entry.push(bytes, true);
       check();

@@ -14,6 +14,9 @@ npx playwright test -c bench/storage.config.ts
 # PDF report: 10,000 rows laid out against plain jspdf-autotable on the same cells.
 npx vitest run -c bench/reportPdf.config.ts
 
+# Backup archive (75,000 records + 1,000 photos) against fflate zipping the same bytes in one call.
+npx playwright test -c bench/backup.config.ts
+
 # Desktop window: start-up against a bare WebKitGTK window, photo write through the bridge.
 bench/window_startup.sh
 

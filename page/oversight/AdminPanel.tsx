@@ -8,10 +8,15 @@ import {
   type Fryer,
   type Supplier,
 } from '@/storage';
-import { SectionPlaceholder, Tabs, TabsContent, TabsList, TabsTrigger } from '@/shell/ui';
+import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/shell/ui';
 import { CleaningTasksTab } from './admin/CleaningTasksTab';
 import { EquipmentTab } from './admin/EquipmentTab';
 import { FryersTab } from './admin/FryersTab';
+import { BackupProgressDialog } from './backup/BackupProgressDialog';
+import { BackupTab } from './backup/BackupTab';
+import { useBackupActions } from './backup/useBackupActions';
+import { useDatabaseStats } from './backup/useDatabaseStats';
+import { SettingsTab } from './settings/SettingsTab';
 import { SuppliersTab } from './suppliers/SuppliersTab';
 
 export interface AdminLists {
@@ -122,17 +127,73 @@ const TABS: readonly TabDefinition[] = [
   { value: 'backup', label: 'Sauvegarde', icon: Database },
 ];
 
-/** Administration: the reference data the daily controls and the goods flow offer. */
+/** The stored company name, or undefined when it cannot be read (logged). */
+async function readCompanyName(): Promise<string | undefined> {
+  try {
+    return (await haccpStorage.getSettings()).companyName ?? '';
+  } catch (error) {
+    console.error('AdminPanel', error);
+    return undefined;
+  }
+}
+
+/**
+ * The company name as typed in the settings form: filled from the store when
+ * the section opens, and again once a restore has replaced the stored one.
+ */
+function useCompanyNameField() {
+  const [companyName, setCompanyName] = useState('');
+  const apply = useCallback((name: string | undefined) => {
+    if (name !== undefined) setCompanyName(name);
+  }, []);
+  const reloadCompanyName = useCallback(async () => apply(await readCompanyName()), [apply]);
+  useEffect(() => {
+    let open = true;
+    void readCompanyName().then((name) => open && apply(name));
+    return () => {
+      open = false;
+    };
+  }, [apply]);
+  return { companyName, setCompanyName, reloadCompanyName };
+}
+
+/**
+ * Administration: the reference data the daily controls and the goods flow
+ * offer, the company settings and reset, backup and restore.
+ */
 export function AdminPanel() {
-  const { lists, setterFor } = useAdminLists();
+  const { lists, reloadAll, setterFor } = useAdminLists();
+  const { stats, loading: statsLoading, reloadStats } = useDatabaseStats();
+  const { companyName, setCompanyName, reloadCompanyName } = useCompanyNameField();
+
+  const onDataReplaced = useCallback(async () => {
+    await Promise.all([reloadAll(), reloadStats(), reloadCompanyName()]);
+  }, [reloadAll, reloadStats, reloadCompanyName]);
+  const backup = useBackupActions(onDataReplaced);
 
   const panels: Record<string, ReactNode> = {
-    settings: <SectionPlaceholder title="Paramètres" />,
+    settings: (
+      <SettingsTab
+        companyName={companyName}
+        onCompanyNameChange={setCompanyName}
+        runBackup={backup.runBackup}
+        onDataReplaced={onDataReplaced}
+      />
+    ),
     equipments: <EquipmentTab items={lists.equipments} setItems={setterFor('equipments')} />,
     fryers: <FryersTab items={lists.fryers} setItems={setterFor('fryers')} />,
     tasks: <CleaningTasksTab items={lists.tasks} setItems={setterFor('tasks')} />,
     suppliers: <SuppliersTab items={lists.suppliers} setItems={setterFor('suppliers')} />,
-    backup: <SectionPlaceholder title="Sauvegarde" />,
+    backup: (
+      <BackupTab
+        stats={stats}
+        statsLoading={statsLoading}
+        onRefreshStats={() => void reloadStats()}
+        running={backup.mode}
+        onBackup={() => void backup.runBackup()}
+        onRestore={(file) => void backup.runRestore(file)}
+      />
+    ),
   };
 
   return (
@@ -156,6 +217,7 @@ export function AdminPanel() {
           </TabsContent>
         ))}
       </Tabs>
+      <BackupProgressDialog mode={backup.mode} progress={backup.progress} />
     </div>
   );
 }

@@ -15,6 +15,11 @@ export interface DialogProps {
   /** Width on wide screens: "md" for forms (default), "lg" and "xl" for long lists. */
   size?: DialogSize;
   className?: string;
+  /**
+   * False for work that must finish (backup, restore): no close button, and
+   * Escape or a click outside do nothing. True by default.
+   */
+  dismissible?: boolean;
 }
 
 export type DialogSize = 'md' | 'lg' | 'xl';
@@ -28,7 +33,7 @@ const sizeClasses: Record<DialogSize, string> = {
 /**
  * The one modal dialog of the application: a centred panel with title,
  * description, scrollable body, optional footer and a close button. It closes
- * with the close button, Escape or a click outside.
+ * with the close button, Escape or a click outside, unless it is not dismissible.
  */
 export function Dialog({
   open,
@@ -39,7 +44,11 @@ export function Dialog({
   footer,
   size = 'md',
   className,
+  dismissible = true,
 }: DialogProps) {
+  const keepOpen = (event: Event) => {
+    if (!dismissible) event.preventDefault();
+  };
   return (
     <DialogPrimitive.Root open={open} onOpenChange={onOpenChange}>
       <DialogPrimitive.Portal>
@@ -50,6 +59,9 @@ export function Dialog({
             sizeClasses[size],
             className,
           )}
+          onEscapeKeyDown={keepOpen}
+          onPointerDownOutside={keepOpen}
+          onInteractOutside={keepOpen}
         >
           <div className="flex flex-col gap-1 border-b border-slate-100 p-4 pr-12 sm:p-6 sm:pr-12">
             <DialogPrimitive.Title className="text-lg leading-tight font-semibold text-slate-900">
@@ -65,12 +77,14 @@ export function Dialog({
               {footer}
             </div>
           )}
-          <DialogPrimitive.Close
-            className="absolute top-3 right-3 cursor-pointer rounded-md p-1.5 text-slate-500 hover:bg-slate-100 hover:text-slate-900 focus-visible:ring-2 focus-visible:ring-blue-500 focus-visible:outline-none"
-            aria-label="Fermer"
-          >
-            <X className="size-5" aria-hidden="true" />
-          </DialogPrimitive.Close>
+          {dismissible && (
+            <DialogPrimitive.Close
+              className="absolute top-3 right-3 cursor-pointer rounded-md p-1.5 text-slate-500 hover:bg-slate-100 hover:text-slate-900 focus-visible:ring-2 focus-visible:ring-blue-500 focus-visible:outline-none"
+              aria-label="Fermer"
+            >
+              <X className="size-5" aria-hidden="true" />
+            </DialogPrimitive.Close>
+          )}
         </DialogPrimitive.Content>
       </DialogPrimitive.Portal>
     </DialogPrimitive.Root>

@@ -24,16 +24,7 @@ export function remainingAfterUse(stock: number, quantity: number): number {
 }
 
 /** An ingredient of the production being entered. */
-export interface Ingredient {
-  receptionId: string;
-  productName: string;
-  lotNumber: string;
-  quantityUsed: number;
-  quantity: number;
-  unit: string;
-  measurementUnit?: string;
-  containerType?: string;
-  allergens: string[];
+export interface Ingredient extends Omit<RawMaterial, 'name'> {
   maxStock: number;
 }
 

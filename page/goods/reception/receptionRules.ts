@@ -5,6 +5,7 @@ import { temperatureTextError } from '@/shell/temperatureRange';
 import type { Reception, ReceptionProduct, Supplier } from '@/storage/types';
 import { createMillisSequence } from '@/storage/uniqueMillis';
 import {
+  ALLERGENS,
   normaliseProduct,
   parseCatalogue,
   type CatalogueProduct,
@@ -53,22 +54,8 @@ export const STATUS_OPTIONS = [
   { value: 'non-conforme', label: '✗ Non conforme' },
 ] as const;
 
-export const RECEPTION_ALLERGENS = [
-  'Gluten',
-  'Crustacés',
-  'Œufs',
-  'Poissons',
-  'Arachides',
-  'Soja',
-  'Lait',
-  'Fruits à coque',
-  'Céleri',
-  'Moutarde',
-  'Graines de sésame',
-  'Sulfites',
-  'Lupin',
-  'Mollusques',
-] as const;
+/** The allergens a product line can carry: the catalogue's list, in the same order. */
+export const RECEPTION_ALLERGENS = ALLERGENS;
 
 /** The product being typed (and the line under edit): numbers are kept as typed text. */
 export interface ProductEntry {

@@ -18,6 +18,7 @@ import {
   cn,
 } from '@/shell/ui';
 import { useSettings } from '@/shell/useSettings';
+import { TodayTodoCard } from './TodayTodoCard';
 import { EMPTY_ACTIVITY, loadDayActivity, oilReading, type DayActivity } from './DashboardActivity';
 
 /** Every change that can alter what the dashboard shows. */
@@ -186,6 +187,8 @@ export function Dashboard({ setActiveTab, refreshTrigger }: SectionViewProps) {
           <Clock now={now} />
         </div>
       </Card>
+
+      <TodayTodoCard setActiveTab={setActiveTab} />
 
       <div className="grid grid-cols-2 gap-3 sm:gap-4 md:grid-cols-5">
         {TILES.map(({ key, caption, section, circle }, index) => (

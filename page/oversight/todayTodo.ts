@@ -1,0 +1,283 @@
+// What is still to be done today, worked out from the stored records and the
+// current moment. Pure: the dashboard card reads the records and passes them in.
+import { activeTasks, frequencyLabel, isCleaningDone } from '@/controls/cleaningRules';
+import { COOLING_LIMIT_MINUTES, isRunning, minutesBetween } from '@/controls/coolingRules';
+import { findHazardType } from '@/controls/hazardRules';
+import { selectableEquipment } from '@/controls/temperatureRules';
+import { candidateUnit, remainingStock, roundStock } from '@/goods/stock';
+import { formatDayDate, formatShortDate } from '@/shell/formatters';
+import type {
+  CleaningRecord,
+  CleaningTask,
+  CoolingRecord,
+  Equipment,
+  Fryer,
+  HazardRecord,
+  OilRecord,
+  Reception,
+  TemperatureRecord,
+  ThermometerCalibration,
+} from '@/storage/types';
+
+export type TodoKind =
+  'cooling' | 'hazard' | 'dlc' | 'temperature' | 'oil' | 'cleaning' | 'calibration';
+
+export interface TodoItem {
+  /** unique among the items, stable across reloads */
+  key: string;
+  kind: TodoKind;
+  what: string;
+  why: string;
+  /** section that records what is missing */
+  section: string;
+  /** past a limit: shown in red */
+  urgent: boolean;
+}
+
+export interface TodoRecords {
+  equipments: readonly Equipment[];
+  temperatures: readonly TemperatureRecord[];
+  fryers: readonly Fryer[];
+  oils: readonly OilRecord[];
+  cleaningTasks: readonly CleaningTask[];
+  cleanings: readonly CleaningRecord[];
+  coolings: readonly CoolingRecord[];
+  receptions: readonly Reception[];
+  hazards: readonly HazardRecord[];
+  calibrations: readonly ThermometerCalibration[];
+}
+
+/** Readings taken before this local hour count for the morning, the others for the afternoon. */
+export const AFTERNOON_HOUR = 12;
+/** A thermometer is due once its last calibration is more than this many days old. */
+export const CALIBRATION_MAX_DAYS = 30;
+/** A thermometer withdrawn at its last calibration is no longer in use. */
+const WITHDRAWN_ACTION = 'Thermomètre retiré du service';
+
+const DAY_MS = 86_400_000;
+
+interface Window {
+  start: number;
+  end: number;
+}
+
+const localMidnight = (now: Date, dayOffset = 0) =>
+  new Date(now.getFullYear(), now.getMonth(), now.getDate() + dayOffset);
+
+function inWindow(timestamp: unknown, window: Window): boolean {
+  if (typeof timestamp !== 'string') return false;
+  const time = new Date(timestamp).getTime();
+  return !Number.isNaN(time) && time >= window.start && time < window.end;
+}
+
+/** The half-day now belongs to: midnight to noon, or noon to the next midnight. */
+export function readingWindow(now: Date): Window & { morning: boolean } {
+  const noon = new Date(now.getFullYear(), now.getMonth(), now.getDate(), AFTERNOON_HOUR);
+  const morning = now.getTime() < noon.getTime();
+  return morning
+    ? { start: localMidnight(now).getTime(), end: noon.getTime(), morning }
+    : { start: noon.getTime(), end: localMidnight(now, 1).getTime(), morning };
+}
+
+/** The cleaning period of a frequency: today, this week (from Monday) or this calendar month. */
+export function cleaningPeriod(frequency: string | undefined, now: Date): Window {
+  if (frequency === 'daily') {
+    return { start: localMidnight(now).getTime(), end: localMidnight(now, 1).getTime() };
+  }
+  if (frequency === 'weekly') {
+    const sinceMonday = (now.getDay() + 6) % 7;
+    return {
+      start: localMidnight(now, -sinceMonday).getTime(),
+      end: localMidnight(now, 7 - sinceMonday).getTime(),
+    };
+  }
+  return {
+    start: new Date(now.getFullYear(), now.getMonth(), 1).getTime(),
+    end: new Date(now.getFullYear(), now.getMonth() + 1, 1).getTime(),
+  };
+}
+
+/** Whole calendar days from today to a "YYYY-MM-DD" day, read from its digits; null when unreadable. */
+export function daysUntil(day: string | undefined, now: Date): number | null {
+  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day?.trim() ?? '');
+  if (!match) return null;
+  const target = Date.UTC(Number(match[1]), Number(match[2]) - 1, Number(match[3]));
+  const today = Date.UTC(now.getFullYear(), now.getMonth(), now.getDate());
+  return Math.round((target - today) / DAY_MS);
+}
+
+/** Whole local calendar days from a stored moment to now; null when unreadable. */
+function daysSince(timestamp: string | undefined, now: Date): number | null {
+  const time = timestamp ? new Date(timestamp) : null;
+  if (!time || Number.isNaN(time.getTime())) return null;
+  const then = Date.UTC(time.getFullYear(), time.getMonth(), time.getDate());
+  const today = Date.UTC(now.getFullYear(), now.getMonth(), now.getDate());
+  return Math.round((today - then) / DAY_MS);
+}
+
+function temperatureItems(records: TodoRecords, now: Date): TodoItem[] {
+  const window = readingWindow(now);
+  const read = new Set(
+    records.temperatures.filter((r) => inWindow(r.timestamp, window)).map((r) => r.equipmentId),
+  );
+  return selectableEquipment(records.equipments)
+    .filter((equipment) => !read.has(equipment.id))
+    .map((equipment) => ({
+      key: `temperature-${equipment.id}`,
+      kind: 'temperature',
+      what: equipment.name,
+      why: window.morning
+        ? 'Relevé de température du matin pas encore fait'
+        : "Relevé de température de l'après-midi pas encore fait",
+      section: 'equipment',
+      urgent: false,
+    }));
+}
+
+function oilItems(records: TodoRecords, now: Date): TodoItem[] {
+  const today = { start: localMidnight(now).getTime(), end: localMidnight(now, 1).getTime() };
+  const checked = new Set(
+    records.oils.filter((r) => inWindow(r.timestamp, today)).map((r) => r.fryerId),
+  );
+  return records.fryers
+    .filter((fryer) => fryer.isActive === true && !checked.has(fryer.id))
+    .map((fryer) => ({
+      key: `oil-${fryer.id}`,
+      kind: 'oil',
+      what: fryer.name,
+      why: "Contrôle de l'huile pas encore fait aujourd'hui",
+      section: 'oil',
+      urgent: false,
+    }));
+}
+
+const CLEANING_WHY: Record<string, string> = {
+  Quotidien: "Nettoyage quotidien pas encore fait aujourd'hui",
+  Hebdomadaire: 'Nettoyage hebdomadaire pas encore fait cette semaine',
+  Mensuel: 'Nettoyage mensuel pas encore fait ce mois-ci',
+};
+
+function cleaningItems(records: TodoRecords, now: Date): TodoItem[] {
+  return activeTasks([...records.cleaningTasks])
+    .filter((task) => {
+      const period = cleaningPeriod(task.frequency, now);
+      return !records.cleanings.some(
+        (r) => r.taskId === task.id && isCleaningDone(r.status) && inWindow(r.timestamp, period),
+      );
+    })
+    .map((task) => ({
+      key: `cleaning-${task.id}`,
+      kind: 'cleaning',
+      what: task.zone ? `${task.name} - ${task.zone}` : task.name,
+      why: CLEANING_WHY[frequencyLabel(task.frequency)],
+      section: 'cleaning',
+      urgent: false,
+    }));
+}
+
+function coolingItems(records: TodoRecords, now: Date): TodoItem[] {
+  return records.coolings.filter(isRunning).map((cooling) => {
+    const elapsed = minutesBetween(cooling.startTime, now);
+    const left = COOLING_LIMIT_MINUTES - elapsed;
+    const known = Number.isFinite(elapsed);
+    return {
+      key: `cooling-${cooling.id}`,
+      kind: 'cooling',
+      what: `Refroidissement : ${cooling.productName}`,
+      why: !known
+        ? 'En cours : heure de départ illisible'
+        : left >= 0
+          ? `En cours depuis ${elapsed} min : il reste ${left} min avant la limite de 2h`
+          : `Limite de 2h dépassée de ${-left} min : à terminer`,
+      section: 'cooling',
+      urgent: !known || left < 0,
+    };
+  });
+}
+
+function dlcItems(records: TodoRecords, now: Date): TodoItem[] {
+  const items: TodoItem[] = [];
+  for (const reception of records.receptions) {
+    (reception.products ?? []).forEach((line, index) => {
+      const stock = roundStock(remainingStock(line), 2);
+      if (!(stock > 0)) return;
+      const dlc = line.dlc || line.expiryDate;
+      const days = daysUntil(dlc, now);
+      if (days === null || days > 1) return;
+      const lot = line.lotNumber || line.batchNumber;
+      const inStock = `${stock} ${candidateUnit(line)} en stock`;
+      items.push({
+        key: `dlc-${reception.id}-${line.id ?? index}`,
+        kind: 'dlc',
+        what: lot ? `${line.name} (lot ${lot})` : line.name,
+        why:
+          days < 0
+            ? `DLC dépassée depuis le ${formatDayDate(dlc)}, ${inStock} : à retirer`
+            : days === 0
+              ? `DLC aujourd'hui, ${inStock}`
+              : `DLC demain, ${inStock}`,
+        section: 'exits',
+        urgent: days < 0,
+      });
+    });
+  }
+  return items;
+}
+
+function hazardItems(records: TodoRecords): TodoItem[] {
+  return records.hazards
+    .filter((hazard) => hazard.resolved !== true)
+    .map((hazard) => {
+      const type = findHazardType(hazard.hazardType);
+      return {
+        key: `hazard-${hazard.id}`,
+        kind: 'hazard',
+        what: `Danger ${type ? type.label : hazard.hazardType} : ${hazard.description ?? ''}`.trim(),
+        why: `Non résolu, signalé le ${formatShortDate(hazard.timestamp)}`,
+        section: 'hazards',
+        urgent: true,
+      };
+    });
+}
+
+function calibrationItems(records: TodoRecords, now: Date): TodoItem[] {
+  // The list is newest first: the first record of a name is its last calibration.
+  const latest = new Map<string, ThermometerCalibration>();
+  for (const record of records.calibrations) {
+    const name = record.thermometerName?.trim();
+    if (!name) continue;
+    const key = name.toLocaleLowerCase('fr-FR');
+    const known = latest.get(key);
+    if (!known || new Date(record.timestamp).getTime() > new Date(known.timestamp).getTime()) {
+      latest.set(key, record);
+    }
+  }
+  const items: TodoItem[] = [];
+  for (const [key, record] of latest) {
+    if (record.correctiveActions?.includes(WITHDRAWN_ACTION)) continue;
+    const days = daysSince(record.timestamp, now);
+    if (days === null || days <= CALIBRATION_MAX_DAYS) continue;
+    items.push({
+      key: `calibration-${key}`,
+      kind: 'calibration',
+      what: `Sonde ${record.thermometerName.trim()}`,
+      why: `Dernière calibration il y a ${days} jours (${formatShortDate(record.timestamp)})`,
+      section: 'thermometer',
+      urgent: false,
+    });
+  }
+  return items;
+}
+
+/** Every due item, the most pressing kinds first. */
+export function todayTodo(records: TodoRecords, now: Date): TodoItem[] {
+  return [
+    ...coolingItems(records, now),
+    ...hazardItems(records),
+    ...dlcItems(records, now),
+    ...temperatureItems(records, now),
+    ...oilItems(records, now),
+    ...cleaningItems(records, now),
+    ...calibrationItems(records, now),
+  ];
+}

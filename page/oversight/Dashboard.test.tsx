@@ -14,6 +14,9 @@ vi.mock('@/storage', () => ({
   },
 }));
 
+// The to-do card reads the same lists on its own; it is tested by itself.
+vi.mock('./TodayTodoCard', () => ({ TodayTodoCard: () => null }));
+
 const reads = vi.mocked(haccpStorage.getTemperatureRecords);
 
 describe('Dashboard', () => {

@@ -1,0 +1,90 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { haccpStorage } from '@/storage';
+import { TodayTodoCard } from './TodayTodoCard';
+
+vi.mock('@/storage', () => ({
+  haccpStorage: {
+    getAllEquipments: vi.fn(async () => []),
+    getTemperatureRecords: vi.fn(async () => []),
+    getAllFryers: vi.fn(async () => []),
+    getOilRecords: vi.fn(async () => []),
+    getAllCleaningTasks: vi.fn(async () => []),
+    getCleaningRecords: vi.fn(async () => []),
+    getCoolingRecords: vi.fn(async () => []),
+    getReceptions: vi.fn(async () => []),
+    getHazardRecords: vi.fn(async () => []),
+    getThermometerCalibrations: vi.fn(async () => []),
+  },
+}));
+
+const storage = vi.mocked(haccpStorage);
+const fryer = {
+  id: 'fryer-1',
+  name: 'Friteuse A',
+  zone: 'Cuisine',
+  oilCapacity: 10,
+  maxOilTemp: 180,
+  isActive: true,
+};
+const hazard = {
+  id: 'hazard-1',
+  timestamp: new Date().toISOString(),
+  hazardType: 'physical',
+  severity: 'high',
+  description: 'Verre cassé',
+  correctiveActions: [],
+  operator: 'Léa',
+  resolved: false,
+};
+
+describe('TodayTodoCard', () => {
+  afterEach(() => {
+    cleanup();
+    vi.resetAllMocks();
+  });
+
+  it('lists what is due and opens its section on a click', async () => {
+    storage.getAllFryers.mockResolvedValue([fryer]);
+    storage.getHazardRecords.mockResolvedValue([hazard]);
+    const setActiveTab = vi.fn();
+    render(<TodayTodoCard setActiveTab={setActiveTab} />);
+
+    const oil = await screen.findByRole('button', { name: /Friteuse A/ });
+    expect(oil).toHaveTextContent("Contrôle de l'huile pas encore fait aujourd'hui");
+    expect(screen.getByText("À faire aujourd'hui (2)")).toBeInTheDocument();
+
+    fireEvent.click(oil);
+    expect(setActiveTab).toHaveBeenLastCalledWith('oil');
+    fireEvent.click(screen.getByRole('button', { name: /Danger Physique : Verre cassé/ }));
+    expect(setActiveTab).toHaveBeenLastCalledWith('hazards');
+  });
+
+  it('shows the reassuring line when nothing is due, and drops an item once its record arrives', async () => {
+    storage.getAllFryers.mockResolvedValue([fryer]);
+    render(<TodayTodoCard setActiveTab={() => {}} />);
+    await screen.findByRole('button', { name: /Friteuse A/ });
+
+    storage.getOilRecords.mockResolvedValue([
+      {
+        id: 'oil-1',
+        timestamp: new Date().toISOString(),
+        fryerId: 'fryer-1',
+        method: 'visual',
+        operator: 'Léa',
+        status: 'visual-ok',
+      },
+    ]);
+    window.dispatchEvent(new Event('haccp-oil-records-changed'));
+    expect(await screen.findByText('✅ Tout est à jour pour le moment.')).toBeInTheDocument();
+    expect(screen.queryByRole('button')).toBeNull();
+  });
+
+  it('says so when the records cannot be read, rather than claiming all is done', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    storage.getReceptions.mockRejectedValueOnce(new Error('store closed'));
+    render(<TodayTodoCard setActiveTab={() => {}} />);
+    expect(await screen.findByText(/n'a pas pu être lue/)).toBeInTheDocument();
+    expect(screen.queryByText(/Tout est à jour/)).toBeNull();
+  });
+});

@@ -56,7 +56,7 @@ const WITHDRAWN_ACTION = 'Thermomètre retiré du service';
 
 const DAY_MS = 86_400_000;
 
-interface Window {
+interface TimeSpan {
   start: number;
   end: number;
 }
@@ -64,14 +64,14 @@ interface Window {
 const localMidnight = (now: Date, dayOffset = 0) =>
   new Date(now.getFullYear(), now.getMonth(), now.getDate() + dayOffset);
 
-function inWindow(timestamp: unknown, window: Window): boolean {
+function isWithin(timestamp: unknown, span: TimeSpan): boolean {
   if (typeof timestamp !== 'string') return false;
   const time = new Date(timestamp).getTime();
-  return !Number.isNaN(time) && time >= window.start && time < window.end;
+  return !Number.isNaN(time) && time >= span.start && time < span.end;
 }
 
 /** The half-day now belongs to: midnight to noon, or noon to the next midnight. */
-export function readingWindow(now: Date): Window & { morning: boolean } {
+export function readingWindow(now: Date): TimeSpan & { morning: boolean } {
   const noon = new Date(now.getFullYear(), now.getMonth(), now.getDate(), AFTERNOON_HOUR);
   const morning = now.getTime() < noon.getTime();
   return morning
@@ -80,7 +80,7 @@ export function readingWindow(now: Date): Window & { morning: boolean } {
 }
 
 /** The cleaning period of a frequency: today, this week (from Monday) or this calendar month. */
-export function cleaningPeriod(frequency: string | undefined, now: Date): Window {
+export function cleaningPeriod(frequency: string | undefined, now: Date): TimeSpan {
   if (frequency === 'daily') {
     return { start: localMidnight(now).getTime(), end: localMidnight(now, 1).getTime() };
   }
@@ -116,9 +116,9 @@ function daysSince(timestamp: string | undefined, now: Date): number | null {
 }
 
 function temperatureItems(records: TodoRecords, now: Date): TodoItem[] {
-  const window = readingWindow(now);
+  const half = readingWindow(now);
   const read = new Set(
-    records.temperatures.filter((r) => inWindow(r.timestamp, window)).map((r) => r.equipmentId),
+    records.temperatures.filter((r) => isWithin(r.timestamp, half)).map((r) => r.equipmentId),
   );
   return selectableEquipment(records.equipments)
     .filter((equipment) => !read.has(equipment.id))
@@ -126,7 +126,7 @@ function temperatureItems(records: TodoRecords, now: Date): TodoItem[] {
       key: `temperature-${equipment.id}`,
       kind: 'temperature',
       what: equipment.name,
-      why: window.morning
+      why: half.morning
         ? 'Relevé de température du matin pas encore fait'
         : "Relevé de température de l'après-midi pas encore fait",
       section: 'equipment',
@@ -137,7 +137,7 @@ function temperatureItems(records: TodoRecords, now: Date): TodoItem[] {
 function oilItems(records: TodoRecords, now: Date): TodoItem[] {
   const today = { start: localMidnight(now).getTime(), end: localMidnight(now, 1).getTime() };
   const checked = new Set(
-    records.oils.filter((r) => inWindow(r.timestamp, today)).map((r) => r.fryerId),
+    records.oils.filter((r) => isWithin(r.timestamp, today)).map((r) => r.fryerId),
   );
   return records.fryers
     .filter((fryer) => fryer.isActive === true && !checked.has(fryer.id))
@@ -162,7 +162,7 @@ function cleaningItems(records: TodoRecords, now: Date): TodoItem[] {
     .filter((task) => {
       const period = cleaningPeriod(task.frequency, now);
       return !records.cleanings.some(
-        (r) => r.taskId === task.id && isCleaningDone(r.status) && inWindow(r.timestamp, period),
+        (r) => r.taskId === task.id && isCleaningDone(r.status) && isWithin(r.timestamp, period),
       );
     })
     .map((task) => ({
@@ -232,7 +232,9 @@ function hazardItems(records: TodoRecords): TodoItem[] {
       return {
         key: `hazard-${hazard.id}`,
         kind: 'hazard',
-        what: `Danger ${type ? type.label : hazard.hazardType} : ${hazard.description ?? ''}`.trim(),
+        what: hazard.description?.trim()
+          ? `Danger ${type ? type.label : hazard.hazardType} : ${hazard.description.trim()}`
+          : `Danger ${type ? type.label : hazard.hazardType}`,
         why: `Non résolu, signalé le ${formatShortDate(hazard.timestamp)}`,
         section: 'hazards',
         urgent: true,

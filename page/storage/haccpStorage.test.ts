@@ -549,4 +549,26 @@ describe('getDataByDateRange', () => {
     const wide = await storage.getDataByDateRange(iso(T0 - 1), iso(T0 + 1));
     expect(wide.temperatures).toHaveLength(4);
   });
+
+  it('counts a production dated with a day alone in that local day, west of Greenwich too', async () => {
+    const zone = process.env.TZ;
+    process.env.TZ = 'America/New_York';
+    try {
+      const storage = await startStorage();
+      await storage.saveProductionRecord({ id: 'p-day', productionDate: '2026-05-15' } as never);
+      const day = await storage.getDataByDateRange(
+        new Date(2026, 4, 15),
+        new Date(2026, 4, 15, 23, 59, 59, 999),
+      );
+      expect(day.productions.map((p) => p.id)).toEqual(['p-day']);
+      const dayBefore = await storage.getDataByDateRange(
+        new Date(2026, 4, 14),
+        new Date(2026, 4, 14, 23, 59, 59, 999),
+      );
+      expect(dayBefore.productions).toEqual([]);
+    } finally {
+      if (zone === undefined) delete process.env.TZ;
+      else process.env.TZ = zone;
+    }
+  });
 });

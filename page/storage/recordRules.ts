@@ -41,10 +41,19 @@ export function normalizeReceptionProducts(value: unknown): unknown[] {
   }
 }
 
+const DAY_ONLY = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+/**
+ * Milliseconds of a stored moment. A day without time ("YYYY-MM-DD", as a
+ * production date may be) is that day's local midnight: read as UTC it would
+ * fall on the previous day west of Greenwich.
+ */
 function dateValue(value: unknown): number {
   if (typeof value === 'number') return value;
-  if (typeof value === 'string') return Date.parse(value);
-  return Number.NaN;
+  if (typeof value !== 'string') return Number.NaN;
+  const day = DAY_ONLY.exec(value);
+  if (day) return new Date(Number(day[1]), Number(day[2]) - 1, Number(day[3])).getTime();
+  return Date.parse(value);
 }
 
 /** Whole minutes from `startTime` to `endTime`, rounded; undefined when either is missing. */

@@ -1,39 +1,17 @@
 // Storage benchmark (not a test): the facade against raw IndexedDB in headless
 // Chromium, on a Vite build of bench/storage-page. Run by scripts/bench.sh.
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from '@playwright/test';
-import { build, preview, type PreviewServer } from 'vite';
+import { serveBenchPage } from './benchPage';
 
 const root = path.dirname(fileURLToPath(import.meta.url));
-const outDir = mkdtempSync(path.join(tmpdir(), 'ostrel-storage-bench-'));
-let server: PreviewServer;
-
-test.beforeAll(async () => {
-  const config = {
-    configFile: false as const,
-    root: path.join(root, 'storage-page'),
-    logLevel: 'warn' as const,
-    resolve: { alias: { '@': path.join(root, '..', 'page') } },
-    build: { outDir, emptyOutDir: true },
-    preview: { port: 0, host: '127.0.0.1' },
-  };
-  await build(config);
-  server = await preview(config);
-});
-
-test.afterAll(async () => {
-  await server?.close();
-  rmSync(outDir, { recursive: true, force: true });
-});
+const benchPageUrl = serveBenchPage('storage-page');
 
 test('storage facade against raw IndexedDB', async ({ page }) => {
   test.setTimeout(15 * 60_000);
-  const url = server.resolvedUrls?.local[0];
-  if (!url) throw new Error('the bench page is not served');
-  await page.goto(url);
+  await page.goto(benchPageUrl());
   await page.waitForFunction(() => 'storageBench' in window);
 
   const saves = await page.evaluate(() => window.storageBench.saves(10_000));

@@ -5,12 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libbrotli-dev nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   nodejs npm chromium xvfb xauth dbus-x11 xdotool poppler-utils fonts-noto-color-emoji
+  webkit2gtk-driver
 )
 
 missing=()

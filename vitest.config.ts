@@ -6,7 +6,7 @@ export default defineConfig({
   plugins: [react()],
   resolve: { alias: { '@': fileURLToPath(new URL('./page', import.meta.url)) } },
   test: {
-    include: ['page/**/*.test.{ts,tsx}'],
+    include: ['page/**/*.test.{ts,tsx}', 'scripts/**/*.test.ts'],
     environment: 'jsdom',
     setupFiles: ['page/test-setup.ts'],
   },

@@ -17,46 +17,48 @@ namespace ostrel {
 namespace {
 
 // A refused request's body is never read: the connection is closed after the answer.
-httplib::Server::HandlerResponse refuse(httplib::Response& res, const std::string& reason, int status = 403) {
+httplib::Server::HandlerResponse refuse(httplib::Response& res, const std::string& reason, int status = 403,
+                                        const std::string& content_type = "text/plain; charset=utf-8") {
   res.status = status;
   res.set_header("Connection", "close");
-  res.set_content(reason, "text/plain; charset=utf-8");
+  res.set_content(reason, content_type);
   return httplib::Server::HandlerResponse::Handled;
 }
 
-std::string too_large_text() {
-  return "Payload Too Large: a bridge call is at most " + std::to_string(kBridgeBodyLimit >> 20) + " MB";
-}
-
-bool has_body(const httplib::Request& req) {
-  const std::string length = req.get_header_value("Content-Length");
-  return req.has_header("Transfer-Encoding") || (!length.empty() && length != "0");
+std::optional<std::string_view> header(const httplib::Request& req, const char* name) {
+  const auto found = req.headers.find(name);
+  if (found == req.headers.end()) return std::nullopt;
+  return std::string_view(found->second);
 }
 
 // Everything a request can be refused for is in its headers, and is checked
-// before its body is read: a process without the secret cannot make the host
-// hold what it sends.
+// before its body is read: a process without the token and the secret cannot
+// make the host hold what it sends.
 httplib::Server::HandlerResponse check_headers(const httplib::Request& req, httplib::Response& res,
-                                               std::uint16_t port, const std::string& secret) {
-  const std::string host = req.get_header_value("Host");
-  if (!host_header_allowed(host, port)) return refuse(res, "Forbidden: unknown host");
-  if (req.method != "POST" || req.path != kBridgePath) {
-    // Only bridge calls carry a body; the server would read any other whole.
-    if (has_body(req)) return refuse(res, "Bad Request: only bridge calls carry a body", 400);
-    return httplib::Server::HandlerResponse::Unhandled;
-  }
-  if (req.has_header("Origin") && !origin_allowed(req.get_header_value("Origin"), host)) {
-    return refuse(res, "Forbidden: foreign origin");
-  }
-  if (!secrets_equal(req.get_header_value(kSecretHeader), secret)) {
-    return refuse(res, "Forbidden: missing or wrong bridge secret");
-  }
-  if (req.has_header("Content-Length")) {
-    const std::string length = req.get_header_value("Content-Length");
-    if (length.empty() || length.size() > 19 || length.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoull(length) > kBridgeBodyLimit) {
-      return refuse(res, too_large_text(), 413);
-    }
+                                               const GuardKeys& keys) {
+  const RequestHead head{.method = req.method,
+                         .target = req.target,
+                         .path = req.path,
+                         .host = header(req, "Host").value_or(""),
+                         .origin = header(req, "Origin"),
+                         .cookie = header(req, "Cookie").value_or(""),
+                         .accept = header(req, "Accept").value_or(""),
+                         .secret = header(req, kSecretHeader),
+                         .content_length = header(req, "Content-Length"),
+                         .chunked = req.has_header("Transfer-Encoding")};
+  const Verdict verdict = judge_request(head, keys);
+  switch (verdict.kind) {
+    case Verdict::Kind::kPass:
+      return httplib::Server::HandlerResponse::Unhandled;
+    case Verdict::Kind::kRefuse:
+      return refuse(res, verdict.body, verdict.status, verdict.content_type);
+    case Verdict::Kind::kRedirect:
+      res.status = verdict.status;
+      res.set_header("Location", verdict.location);
+      res.set_header("Set-Cookie", verdict.set_cookie);
+      res.set_header("Cache-Control", "no-store");
+      res.set_header("Referrer-Policy", "no-referrer");
+      return httplib::Server::HandlerResponse::Handled;
   }
   return httplib::Server::HandlerResponse::Unhandled;
 }
@@ -156,8 +158,8 @@ class StopOnSignal {
 
 int run_serve(HostCore& core, const ServeOptions& options) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed browser tab must not end the host
-  const std::string secret = random_secret();
-  const std::string startup_script = core.startup_script(serve_transport_js(secret));
+  GuardKeys keys{.port = 0, .token = random_secret(), .secret = random_secret()};
+  const std::string startup_script = core.startup_script(serve_transport_js(keys.secret));
 
   httplib::Server server;
   server.set_keep_alive_timeout(1);  // idle connections must not delay a stop
@@ -174,12 +176,11 @@ int run_serve(HostCore& core, const ServeOptions& options) {
     std::fprintf(stderr, "ostrel: cannot listen on 127.0.0.1:%u\n", static_cast<unsigned>(options.port));
     return 1;
   }
-  const auto bound_port = static_cast<std::uint16_t>(port);
+  keys.port = static_cast<std::uint16_t>(port);
 
   // The pre-routing handler runs once the headers are read, before any body.
-  server.set_pre_routing_handler([bound_port, &secret](const httplib::Request& req, httplib::Response& res) {
-    return check_headers(req, res, bound_port, secret);
-  });
+  server.set_pre_routing_handler(
+      [&keys](const httplib::Request& req, httplib::Response& res) { return check_headers(req, res, keys); });
   server.Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
     serve_asset(core, startup_script, req, res);
   });
@@ -203,8 +204,9 @@ int run_serve(HostCore& core, const ServeOptions& options) {
   });
 
   const StopOnSignal stop_on_signal(server);
+  // The token is printed for the user who started the host, never written to the log.
   core.log("info", "serve", "serving on http://127.0.0.1:" + std::to_string(port) + "/");
-  std::printf("Ostrel: http://127.0.0.1:%d/\n", port);
+  std::printf("Ostrel: http://127.0.0.1:%d/?%s=%s\n", port, kTokenParam, keys.token.c_str());
   std::fflush(stdout);
   const bool clean = server.listen_after_bind();
   core.log("info", "serve", "stopped");

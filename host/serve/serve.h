@@ -11,7 +11,8 @@ struct ServeOptions {
   uint16_t port = 0;  // 0 picks a free port
 };
 
-/// Serves until the process is stopped; prints "Ostrel: http://127.0.0.1:PORT/" when ready.
+/// Serves until the process is stopped; prints "Ostrel: http://127.0.0.1:PORT/?token=TOKEN" when
+/// ready. Only a browser that opened that address (and so holds its access cookie) is served.
 int run_serve(HostCore& core, const ServeOptions& options);
 
 }  // namespace ostrel

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <random>
 #include <utility>
 
 #include "core/command_args.h"
@@ -135,6 +136,51 @@ Target locate(const std::string& path, const std::filesystem::path& photo_dir) {
   return {std::move(folder), std::move(name)};
 }
 
+// A file being written under a temporary name in the target's folder; removed
+// unless commit() gave it its final name.
+class PendingFile {
+ public:
+  PendingFile(int folder, const std::string& path) : folder_(folder) {
+    std::random_device random;
+    static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name(kPendingPhotoPrefix);
+      for (int i = 0; i < 12; ++i) name += kDigits[random() % (sizeof kDigits - 1)];
+      FileDescriptor file(
+          ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+      if (file.get() >= 0) {
+        file_ = std::move(file);
+        name_ = std::move(name);
+        return;
+      }
+      if (errno != EEXIST) fail_at(folder_, name, errno, path);
+    }
+    fail_with_errno(EEXIST);
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  ~PendingFile() {
+    if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+  }
+
+  int fd() const { return file_.get(); }
+
+  // On disk first (data, then the name), so that a power cut cannot leave an empty photo in place.
+  void commit(const std::string& final_name) {
+    if (::fsync(file_.get()) != 0) fail_with_errno(errno);
+    if (::close(file_.release()) != 0) fail_with_errno(errno);
+    if (::renameat(folder_, name_.c_str(), folder_, final_name.c_str()) != 0) fail_with_errno(errno);
+    name_.clear();
+    ::fsync(
+        folder_);  // the new name; some file systems cannot sync a folder, and the file is whole either way
+  }
+
+ private:
+  int folder_;
+  std::string name_;
+  FileDescriptor file_{-1};
+};
+
 }  // namespace
 
 void FileCommands::create_dir_all(const std::string& path) const {
@@ -151,12 +197,15 @@ void FileCommands::create_dir_all(const std::string& path) const {
 
 void FileCommands::write_binary_file(const std::string& path, std::string_view contents) const {
   const Target target = locate(path, photo_dir_);
-  const FileDescriptor file(::openat(target.folder.get(), target.name.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (file.get() < 0) fail_at(target.folder.get(), target.name, errno, path);
+  // Replacing would not follow a link, but these commands never act on links.
+  if (is_link_at(target.folder.get(), target.name)) refuse_link(path);
+  // The bytes go to a fresh file beside the target, which takes its name only once
+  // they are all on disk: a failed write (full disk, quota) leaves the previous
+  // file whole, or no file, never a part of one.
+  PendingFile pending(target.folder.get(), path);
   std::size_t written = 0;
   while (written < contents.size()) {
-    const ssize_t n = ::write(file.get(), contents.data() + written, contents.size() - written);
+    const ssize_t n = ::write(pending.fd(), contents.data() + written, contents.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       fail_with_errno(errno);
@@ -164,6 +213,7 @@ void FileCommands::write_binary_file(const std::string& path, std::string_view c
     if (n == 0) fail_with_errno(EIO);  // no progress: the device is not taking bytes
     written += static_cast<std::size_t>(n);
   }
+  pending.commit(target.name);
 }
 
 std::string FileCommands::read_binary_file(const std::string& path) const {
@@ -206,6 +256,7 @@ std::vector<std::string> FileCommands::read_directory(const std::string& path) c
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == ".." || !is_valid_utf8(name)) continue;
+    if (name.starts_with(kPendingPhotoPrefix)) continue;  // a write in progress, or one cut short
     names.emplace_back(name);
   }
   return names;

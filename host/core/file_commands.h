@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dispatcher.h"
@@ -13,6 +14,8 @@
 namespace ostrel {
 
 inline constexpr const char* kPhotoFolderName = "haccp_photos";
+/// A photo is written under this name's prefix, then renamed; such files are never listed.
+inline constexpr std::string_view kPendingPhotoPrefix = ".ostrel-pending-";
 
 /// The file work itself; every failure throws CommandError with the page's text.
 class FileCommands {

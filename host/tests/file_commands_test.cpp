@@ -1,8 +1,17 @@
 #include "core/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <set>
 
 #include "core/asset_table.h"
+#include "core/command_args.h"
 #include "core/page_json.h"
 #include "tests/test_support.h"
 
@@ -94,6 +103,112 @@ TEST_F(FileCommandsTest, ReadDirectorySkipsNamesThatAreNotUnicode) {
   const BridgeReply listing = call("read_directory", {{"path", photos_}});
   ASSERT_TRUE(listing.ok) << listing.error;
   EXPECT_EQ(listing.result, json::array({"ok.jpg"}));
+}
+
+// Every name in the photo folder, as the system lists it (pending files included).
+std::set<std::string> names_on_disk(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(FileCommandsTest, AFailedWriteLeavesThePreviousFileOrNothingAndAnswersTheSystemsText) {
+  write_file(photo("old.jpg"), "previous content");
+  const json big = json::binary(std::vector<std::uint8_t>(20'000, 7));
+  {
+    const testing::FileSizeLimit limit(8192);  // the write stops part-way, as on a full disk
+    EXPECT_EQ(error("write_binary_file", {{"path", photo("old.jpg")}, {"contents", big}}),
+              "File too large (os error 27)");
+    EXPECT_EQ(error("write_binary_file", {{"path", photo("new.jpg")}, {"contents", big}}),
+              "File too large (os error 27)");
+  }
+  EXPECT_EQ(read_file(photo("old.jpg")), "previous content");
+  EXPECT_EQ(names_on_disk(photos_), (std::set<std::string>{"old.jpg"}));
+
+  // Once there is room again the same write goes through.
+  ASSERT_TRUE(call("write_binary_file", {{"path", photo("old.jpg")}, {"contents", big}}).ok);
+  EXPECT_EQ(read_file(photo("old.jpg")), std::string(20'000, '\x07'));
+  EXPECT_EQ(names_on_disk(photos_), (std::set<std::string>{"old.jpg"}));
+}
+
+TEST_F(FileCommandsTest, PendingWritesAreNeverListed) {
+  write_file(photo("a.jpg"), "x");
+  write_file(photo(std::string(kPendingPhotoPrefix) + "k3v9a0x1c2d4"), "cut short by a power cut");
+  const BridgeReply listing = call("read_directory", {{"path", photos_}});
+  ASSERT_TRUE(listing.ok) << listing.error;
+  EXPECT_EQ(listing.result, json::array({"a.jpg"}));
+}
+
+// Runs `check` in a child process with a 64 KB tmpfs mounted (in its own mount
+// namespace) on `mount_point`; answers what the check reported, or nullopt when
+// this system cannot mount one.
+std::optional<std::string> on_small_tmpfs(const fs::path& mount_point,
+                                          const std::function<std::string(const fs::path&)>& check) {
+  int report[2];
+  if (::pipe(report) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    bool mounted = false;
+    if (::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+      if (uid != 0) {  // a user namespace: map this user to its root
+        write_file("/proc/self/setgroups", "deny");
+        write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+      }
+      mounted = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                ::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    const std::string outcome = mounted ? "ran:" + check(mount_point) : "cannot mount";
+    [[maybe_unused]] const ssize_t n = ::write(report[1], outcome.data(), outcome.size());
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  std::string outcome;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+    outcome.append(buffer, static_cast<std::size_t>(n));
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!outcome.starts_with("ran:")) return std::nullopt;
+  return outcome.substr(4);
+}
+
+TEST(PhotoFolderOnAFullDisk, AWriteThatDoesNotFitLeavesThePreviousFileWhole) {
+  TempDir dir;
+  const std::optional<std::string> faults = on_small_tmpfs(dir.path(), [](const fs::path& disk) {
+    std::string faults;
+    const auto expect = [&faults](bool holds, const std::string& what) {
+      if (!holds) faults += what + "\n";
+    };
+    const FileCommands commands(disk / kPhotoFolderName);
+    const std::string photos = (disk / kPhotoFolderName).string();
+    try {
+      commands.create_dir_all(photos);
+      commands.write_binary_file(photos + "/old.jpg", std::string(8192, 'o'));
+      for (const char* name : {"/old.jpg", "/new.jpg"}) {
+        try {
+          commands.write_binary_file(photos + name, std::string(100'000, 'n'));
+          expect(false, std::string("a write bigger than the disk succeeded: ") + name);
+        } catch (const CommandError& e) {
+          expect(std::string(e.what()) == "No space left on device (os error 28)", e.what());
+        }
+      }
+      expect(read_file(photos + "/old.jpg") == std::string(8192, 'o'), "the previous file changed");
+      expect(names_on_disk(photos) == std::set<std::string>{"old.jpg"}, "a partial file was left");
+      // The failed writes gave their room back.
+      commands.write_binary_file(photos + "/new.jpg", std::string(40'000, 'n'));
+      expect(commands.read_directory(photos).size() == 2, "the second photo is not listed");
+    } catch (const std::exception& e) {
+      expect(false, std::string("unexpected failure: ") + e.what());
+    }
+    return faults;
+  });
+  if (!faults) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(*faults, "");
 }
 
 TEST_F(FileCommandsTest, BadArgumentsAreRefusedBeforeAnyDiskWork) {

@@ -3,10 +3,9 @@
 // "<log dir>/haccp-debug.log.log". Safe to call from any thread.
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace ostrel {
@@ -23,24 +22,30 @@ class Logger {
   /// Creates the folder, restarts an oversized file, opens it for appending;
   /// throws std::runtime_error when the file cannot be opened.
   explicit Logger(const std::filesystem::path& log_dir, bool echo_to_stdout = true);
+  ~Logger();
+  Logger(const Logger&) = delete;
+  Logger& operator=(const Logger&) = delete;
 
-  /// Levels: "trace", "debug", "info", "warn", "error".
-  void write(std::string_view level, std::string_view component, std::string_view message);
+  /// Levels: "trace", "debug", "info", "warn", "error". Never fails the caller:
+  /// a record the file cannot take (full disk, read-only file system) is left
+  /// out of it whole, still goes to standard output, and the file notes how many
+  /// were lost once it takes records again. Answers whether the file took it.
+  bool write(std::string_view level, std::string_view component, std::string_view message) noexcept;
 
   const std::filesystem::path& file() const { return file_path_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-
   /// Opens the file for appending and counts its size; false (errno set) when it cannot.
   bool open_file();
+  /// `line` at the end of the file, whole or not at all.
+  bool append(std::string_view line);
 
   std::filesystem::path file_path_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  int fd_ = -1;
   std::uintmax_t file_size_ = 0;
   bool echo_to_stdout_;
+  std::uintmax_t lost_records_ = 0;
+  int lost_error_ = 0;
   std::mutex mutex_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "core/text_util.h"
 #include "tests/test_support.h"
@@ -98,6 +99,34 @@ TEST(Logger, LinesFromManyThreadsStayWhole) {
     ASSERT_TRUE(line.ends_with("] " + std::string(50, 'x'))) << line;
   }
   EXPECT_EQ(count, 400);
+}
+
+TEST(Logger, AFileThatTakesNoMoreRecordsNeverStopsTheCaller) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "logs");
+  std::filesystem::create_symlink("/dev/full", dir / "logs" / std::string(kLogFileName));
+  Logger logger(dir / "logs", false);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(logger.write("error", "host", "disk full"));
+}
+
+TEST(Logger, ARecordThatDoesNotFitIsLeftOutWholeAndCountedOnceThereIsRoomAgain) {
+  TempDir dir;
+  const auto file = dir / std::string(kLogFileName);
+  Logger logger(dir.path(), false);
+  ASSERT_TRUE(logger.write("info", "host", "before"));
+  {
+    const testing::FileSizeLimit full(std::filesystem::file_size(file) + 60);  // room for part of a record
+    EXPECT_FALSE(logger.write("info", "host", "lost one " + std::string(100, '.')));
+    EXPECT_FALSE(logger.write("info", "host", "lost two"));
+  }
+  EXPECT_TRUE(logger.write("info", "host", "after"));
+  std::istringstream lines(read_file(file));
+  std::vector<std::string> texts;
+  for (std::string line; std::getline(lines, line);) texts.push_back(line.substr(line.find("] ", 27) + 2));
+  EXPECT_EQ(
+      texts,
+      (std::vector<std::string>{
+          "before", "2 record(s) could not be written to this file: File too large (os error 27)", "after"}));
 }
 
 TEST(Logger, UnopenableFileIsAStartFailure) {

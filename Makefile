@@ -27,7 +27,7 @@ run: build
 	@if [[ -n "$$DISPLAY" || -n "$$WAYLAND_DISPLAY" ]]; then \
 	  exec build/ostrel; \
 	else \
-	  echo "Pas d'affichage : mode serveur (ouvrez l'adresse ci-dessous dans un navigateur)"; \
+	  echo "Pas d'affichage : mode serveur (ouvrez dans un navigateur l'adresse complète affichée ci-dessous, avec son jeton)"; \
 	  exec build/ostrel --serve --port $(PORT); \
 	fi
 

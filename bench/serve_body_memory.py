@@ -2,8 +2,9 @@
 """Serve mode's memory peak under a large bridge request without the secret.
 
 Starts `ostrel --serve` on a throw-away data folder, streams SIZE bytes of
-zeros to the bridge on 127.0.0.1 (no secret; Content-Length or chunked) and
-prints the host's VmHWM before and after. Nothing but loopback is contacted.
+zeros to the bridge on 127.0.0.1 (with the access cookie but no secret;
+Content-Length or chunked) and prints the host's VmHWM before and after.
+Nothing but loopback is contacted.
 
   bench/serve_body_memory.py [--binary build/ostrel] [--size-mb 1024] [--chunked] [--with-secret]
 
@@ -29,9 +30,13 @@ def vm_hwm_kib(pid: int) -> int:
     raise RuntimeError("no VmHWM")
 
 
-def page_secret(port: int) -> str:
+def page_secret(port: int, cookie: str) -> str:
     with socket.create_connection(("127.0.0.1", port), timeout=10) as sock:
-        sock.sendall(f"GET / HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nConnection: close\r\n\r\n".encode("ascii"))
+        sock.sendall(
+            f"GET / HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nCookie: {cookie}\r\nConnection: close\r\n\r\n".encode(
+                "ascii"
+            )
+        )
         page = b""
         while chunk := sock.recv(65536):
             page += chunk
@@ -41,9 +46,12 @@ def page_secret(port: int) -> str:
     return match.group(1).decode("ascii")
 
 
-def send(port: int, size: int, chunked: bool, secret: str, timeout: float) -> str:
+def send(port: int, size: int, chunked: bool, cookie: str, secret: str, timeout: float) -> str:
     """Streams the body; returns the status line, or what ended the upload."""
-    head = f"POST /__ostrel/invoke HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nContent-Type: application/json\r\n"
+    head = (
+        f"POST /__ostrel/invoke HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nCookie: {cookie}\r\n"
+        "Content-Type: application/json\r\n"
+    )
     if secret:
         head += f"X-Ostrel-Secret: {secret}\r\n"
     head += "Transfer-Encoding: chunked\r\n" if chunked else f"Content-Length: {size}\r\n"
@@ -91,16 +99,17 @@ def main() -> None:
     try:
         port = None
         for line in host.stdout:
-            match = re.search(r"Ostrel: http://127\.0\.0\.1:(\d+)/", line)
+            match = re.search(r"Ostrel: http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]{64})", line)
             if match:
                 port = int(match.group(1))
+                cookie = f"ostrel_{port}={match.group(2)}"
                 break
         if port is None:
             raise RuntimeError("the host did not start")
-        secret = page_secret(port) if options.with_secret else ""
+        secret = page_secret(port, cookie) if options.with_secret else ""
         before = vm_hwm_kib(host.pid)
         started = time.monotonic()
-        outcome = send(port, options.size_mb << 20, options.chunked, secret, options.timeout)
+        outcome = send(port, options.size_mb << 20, options.chunked, cookie, secret, options.timeout)
         elapsed = time.monotonic() - started
         time.sleep(0.5)  # lets the host finish what it does with the request
         after = vm_hwm_kib(host.pid)

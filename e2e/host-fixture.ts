@@ -7,8 +7,13 @@ import { test as base, type Page } from '@playwright/test';
 export const OSTREL_BIN = path.resolve('build/ostrel');
 
 export interface ServedHost {
-  /** Address printed by the host, e.g. http://127.0.0.1:43117/ */
+  /** Address printed by the host, with its access token: http://127.0.0.1:43117/?token=… */
   url: string;
+  /** The served root without the token, e.g. http://127.0.0.1:43117/ */
+  origin: string;
+  token: string;
+  /** The access cookie the token is traded for, as a Cookie header, for requests outside a browser. */
+  cookie: string;
   dataDir: string;
   process: ChildProcess;
 }
@@ -18,15 +23,15 @@ export async function startServedHost(dataDir: string): Promise<ServedHost> {
   const child = spawn(OSTREL_BIN, ['--serve', '--port', '0', '--data-dir', dataDir], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
-  const url = await new Promise<string>((resolve, reject) => {
+  const printed = await new Promise<RegExpExecArray>((resolve, reject) => {
     let out = '';
     const timer = setTimeout(() => reject(new Error(`host did not start:\n${out}`)), 15_000);
     const onData = (chunk: Buffer) => {
       out += chunk.toString();
-      const match = /Ostrel: (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      const match = /Ostrel: ((http:\/\/127\.0\.0\.1:(\d+)\/)\?token=([0-9a-f]{64}))/.exec(out);
       if (match) {
         clearTimeout(timer);
-        resolve(match[1]);
+        resolve(match);
       }
     };
     child.stdout?.on('data', onData);
@@ -36,7 +41,8 @@ export async function startServedHost(dataDir: string): Promise<ServedHost> {
       reject(new Error(`host exited with ${code}:\n${out}`));
     });
   });
-  return { url, dataDir, process: child };
+  const [, url, origin, port, token] = printed;
+  return { url, origin, token, cookie: `ostrel_${port}=${token}`, dataDir, process: child };
 }
 
 export async function stopServedHost(host: ServedHost): Promise<void> {

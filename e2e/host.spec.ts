@@ -2,7 +2,7 @@ import { existsSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import type { Page } from '@playwright/test';
-import { expect, test } from './host-fixture';
+import { expect, screenshot, test, type ServedHost } from './host-fixture';
 
 interface HostWindow {
   __OSTREL_HOST__: { invoke(command: string, args?: Record<string, unknown>): Promise<unknown> };
@@ -77,8 +77,12 @@ function rawExchange(url: string, head: string, body: Iterable<Buffer> = []): Pr
 }
 
 /** The bridge secret the page receives. */
-async function bridgeSecret(url: string): Promise<string> {
-  const page = await rawRequest(url, { method: 'GET', path: '/' });
+async function bridgeSecret(host: ServedHost): Promise<string> {
+  const page = await rawRequest(host.url, {
+    method: 'GET',
+    path: '/',
+    headers: { Cookie: host.cookie },
+  });
   const secret = /'X-Ostrel-Secret': '([0-9a-f]{64})'/.exec(page.body)?.[1];
   if (!secret) throw new Error('no bridge secret in the page');
   return secret;
@@ -151,8 +155,8 @@ test('photo folder: created, written, listed and read back; paths outside it ref
 });
 
 test('an image path missing from the table answers index.html', async ({ request, host }) => {
+  const index = await request.get(host.url); // trades the token for the cookie
   const missing = await request.get(new URL('/images/missing.png', host.url).toString());
-  const index = await request.get(host.url);
   expect(missing.status()).toBe(200);
   expect(missing.headers()['content-type']).toContain('text/html');
   expect(missing.headers()['cache-control']).toBe('no-store');
@@ -163,7 +167,7 @@ test('an image path missing from the table answers index.html', async ({ request
 test('bridge calls without the secret, from a foreign origin or through a foreign Host are refused', async ({
   host,
 }) => {
-  const secret = await bridgeSecret(host.url);
+  const secret = await bridgeSecret(host);
   const port = new URL(host.url).port;
   const call = JSON.stringify({
     command: 'plugin:path|resolve_directory',
@@ -173,7 +177,7 @@ test('bridge calls without the secret, from a foreign origin or through a foreig
     rawRequest(host.url, {
       method: 'POST',
       path: '/__ostrel/invoke',
-      headers: { 'Content-Type': 'application/json', ...headers },
+      headers: { 'Content-Type': 'application/json', Cookie: host.cookie, ...headers },
       body: call,
     });
 
@@ -192,19 +196,104 @@ test('bridge calls without the secret, from a foreign origin or through a foreig
   const rebound = await rawRequest(host.url, {
     method: 'GET',
     path: '/',
-    headers: { Host: `evil.example:${port}` },
+    headers: { Host: `evil.example:${port}`, Cookie: host.cookie },
   });
   expect(rebound.status).toBe(403);
   expect(rebound.body).not.toContain(secret);
 });
 
+const REFUSED_TEXT =
+  "Accès refusé. Ouvrez l'adresse complète affichée au démarrage d'Ostrel (avec son jeton).";
+
+test('without the access token or its cookie, the page, an asset and the bridge are refused', async ({
+  host,
+}) => {
+  const secret = await bridgeSecret(host);
+  const page = await rawRequest(host.url, {
+    method: 'GET',
+    path: '/',
+    headers: { Accept: 'text/html' },
+  });
+  expect(page.status).toBe(403);
+  expect(page.body).toContain(REFUSED_TEXT);
+  expect(page.body).not.toContain(secret);
+
+  const asset = await rawRequest(host.url, { method: 'GET', path: '/images/logo.png' });
+  expect(asset).toEqual({ status: 403, body: 'Forbidden: missing or wrong access token' });
+
+  const call = JSON.stringify({
+    command: 'plugin:path|resolve_directory',
+    args: { directory: 14 },
+  });
+  for (const cookie of [undefined, `${host.cookie.split('=')[0]}=${'0'.repeat(64)}`]) {
+    const bridge = await rawRequest(host.url, {
+      method: 'POST',
+      path: '/__ostrel/invoke',
+      headers: { 'X-Ostrel-Secret': secret, ...(cookie ? { Cookie: cookie } : {}) },
+      body: call,
+    });
+    expect(bridge.status).toBe(403);
+  }
+  const wrongToken = await rawRequest(host.url, {
+    method: 'GET',
+    path: `/?token=${'0'.repeat(64)}`,
+  });
+  expect(wrongToken.status).toBe(403);
+});
+
+test('the printed address trades its token for a cookie and leaves the address bar', async ({
+  browser,
+  host,
+}) => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(host.url);
+  await expect(page).toHaveURL(host.origin);
+  const [cookie] = await context.cookies();
+  expect(cookie).toMatchObject({
+    name: host.cookie.split('=')[0],
+    value: host.token,
+    httpOnly: true,
+    sameSite: 'Strict',
+    path: '/',
+  });
+  expect(await page.evaluate(() => document.cookie)).toBe(''); // out of the page's scripts' reach
+
+  await page.reload();
+  await expect(page).toHaveURL(host.origin);
+  expect(await invoke(page, 'plugin:path|resolve_directory', { directory: 14 })).toEqual({
+    result: host.dataDir,
+  });
+  await context.close();
+
+  // Another browser, or another user's process, that has only the address without the token.
+  const stranger = await browser.newContext();
+  const strangerPage = await stranger.newPage();
+  const refused = await strangerPage.goto(host.origin);
+  expect(refused?.status()).toBe(403);
+  await expect(strangerPage.getByText(REFUSED_TEXT)).toBeVisible();
+  expect(
+    await strangerPage.evaluate(() =>
+      Object.prototype.hasOwnProperty.call(window, '__OSTREL_HOST__'),
+    ),
+  ).toBe(false);
+  await screenshot(strangerPage, 'host-access-refused');
+  await stranger.close();
+});
+
 test('bridge headers are checked before the body is read, and a body is read only up to 64 MB', async ({
   host,
 }) => {
-  const secret = await bridgeSecret(host.url);
+  const secret = await bridgeSecret(host);
   const port = new URL(host.url).port;
   const head = (headers: string[]) =>
-    [`POST /__ostrel/invoke HTTP/1.1`, `Host: 127.0.0.1:${port}`, ...headers, ''].join('\r\n');
+    [
+      `POST /__ostrel/invoke HTTP/1.1`,
+      `Host: 127.0.0.1:${port}`,
+      `Cookie: ${host.cookie}`,
+      ...headers,
+      '',
+    ].join('\r\n');
 
   // A gigabyte announced and none of it sent: the answer comes at once, from the headers.
   expect(await rawExchange(host.url, head(['Content-Length: 1073741824']))).toBe(
@@ -231,7 +320,13 @@ test('bridge headers are checked before the body is read, and a body is read onl
   expect(
     await rawExchange(
       host.url,
-      [`GET / HTTP/1.1`, `Host: 127.0.0.1:${port}`, 'Transfer-Encoding: chunked', ''].join('\r\n'),
+      [
+        `GET / HTTP/1.1`,
+        `Host: 127.0.0.1:${port}`,
+        `Cookie: ${host.cookie}`,
+        'Transfer-Encoding: chunked',
+        '',
+      ].join('\r\n'),
     ),
   ).toBe('HTTP/1.1 400 Bad Request');
 

@@ -1,0 +1,166 @@
+import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { Key, type WebDriver, type WebElement } from 'selenium-webdriver';
+import {
+  READ_STORE_SOURCE,
+  type AppDriver,
+  type Scope,
+  type StoredRecord,
+} from '../e2e/flows/driver';
+
+const WAIT_MS = 10_000;
+
+/**
+ * Finds, in the page, a visible element the way a user names it: a button by its
+ * name, a field by its label, or the scope holding a text. Plain script source,
+ * run by WebDriver with (kind, name, scope).
+ */
+const FIND_SOURCE = `
+const [kind, name, scope] = arguments;
+const norm = (s) => (s || '').replace(/\\s+/g, ' ').trim();
+const visible = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+const nameOf = (el) => {
+  const by = el.getAttribute('aria-labelledby');
+  if (by) return norm(by.split(' ').map((id) => document.getElementById(id)?.textContent).join(' '));
+  return norm(el.getAttribute('aria-label') || el.textContent);
+};
+let roots = [document.body];
+if (scope && scope.dialog) {
+  roots = [...document.querySelectorAll('[role=dialog],[role=alertdialog]')].filter(
+    (d) => visible(d) && nameOf(d) === scope.dialog);
+}
+if (scope && scope.item) {
+  roots = [...document.querySelectorAll('li,tr')].filter(
+    (el) => visible(el) && el.textContent.includes(scope.item)).reverse();
+}
+for (const root of roots) {
+  if (kind === 'text') {
+    if (root.innerText.includes(name)) return root;
+    continue;
+  }
+  if (kind === 'button') {
+    const found = [...root.querySelectorAll('button,[role=button]')].find(
+      (b) => visible(b) && nameOf(b) === name);
+    if (found) return found;
+    continue;
+  }
+  const labelled = [...root.querySelectorAll('label')]
+    .filter((l) => norm(l.textContent) === name && l.control)
+    .map((l) => l.control);
+  const named = [...root.querySelectorAll('input,select,textarea,[role=checkbox]')].filter(
+    (el) => el.getAttribute('aria-label') === name);
+  const found = [...labelled, ...named].find(visible);
+  if (found) return found;
+}
+return null;`;
+
+type Kind = 'button' | 'field' | 'text';
+
+export interface WindowFolders {
+  downloads: string;
+  pictures: string;
+}
+
+/** The shared flow steps on the desktop window, through WebKitWebDriver. */
+export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppDriver {
+  const find = async (kind: Kind, name: string, scope?: Scope): Promise<WebElement> => {
+    const what = `${kind} "${name}"${scope ? ` in ${JSON.stringify(scope)}` : ''}`;
+    return driver.wait(
+      async () =>
+        ((await driver.executeScript(
+          FIND_SOURCE,
+          kind,
+          name,
+          scope ?? null,
+        )) as WebElement | null) ?? false,
+      WAIT_MS,
+      `not found: ${what}`,
+    ) as Promise<WebElement>;
+  };
+  const click = async (name: string, scope?: Scope) => {
+    const button = await find('button', name, scope);
+    await driver.wait(() => button.isEnabled(), WAIT_MS, `still disabled: button "${name}"`);
+    await button.click();
+  };
+  return {
+    openSection: async (menuLabel, heading) => {
+      await click('Ouvrir le menu');
+      await click(menuLabel, { dialog: 'Menu de navigation' });
+      await find('text', heading);
+    },
+    click,
+    fill: async (label, value, scope) => {
+      const field = await find('field', label, scope);
+      // Typed as a user would: React sees each key, a programmatic clear it would miss.
+      await field.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+      if (value !== '') await field.sendKeys(value);
+    },
+    choose: async (label, value) => {
+      const select = await find('field', label);
+      await select.findElement({ css: `option[value="${value}"]` }).click();
+    },
+    tick: async (label, scope) => (await find('field', label, scope)).click(),
+    expectText: async (text, scope) => {
+      await find('text', text, scope);
+    },
+    expectNoText: async (text) => {
+      await driver.wait(
+        async () => !(await driver.executeScript(FIND_SOURCE, 'text', text, null)),
+        WAIT_MS,
+        `still shown: "${text}"`,
+      );
+    },
+    valueOf: async (label) => (await (await find('field', label)).getAttribute('value')) ?? '',
+    download: async (name) => {
+      const before = new Set(await readdir(folders.downloads));
+      await click(name);
+      const fresh = async () =>
+        (await readdir(folders.downloads)).find(
+          (f) => !before.has(f) && !f.endsWith('.wkdownload'),
+        );
+      const file = (await driver.wait(fresh, WAIT_MS, `no download from "${name}"`)) as string;
+      const full = path.join(folders.downloads, file);
+      // The name is claimed before the bytes arrive: wait for a size that holds still.
+      let bytes = await readFile(full);
+      await driver.wait(async () => {
+        const again = await readFile(full);
+        const still = again.length > 0 && again.length === bytes.length;
+        bytes = again;
+        return still;
+      }, WAIT_MS);
+      return { name: file, bytes };
+    },
+    confirm: async (name, scope) => {
+      await click(name, scope);
+      await driver.wait(async () => {
+        try {
+          await driver.switchTo().alert();
+          return true;
+        } catch {
+          return false;
+        }
+      }, WAIT_MS);
+      const alert = await driver.switchTo().alert();
+      const text = await alert.getText();
+      await alert.accept();
+      return text;
+    },
+    records: async (store) => {
+      const result = (await driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         (${READ_STORE_SOURCE})(arguments[0]).then(done, (e) => done({ error: String(e) }));`,
+        store,
+      )) as StoredRecord[] | { error: string };
+      if (!Array.isArray(result)) throw new Error(`reading ${store}: ${result.error}`);
+      return result;
+    },
+    picture: async (name) => {
+      await mkdir(folders.pictures, { recursive: true });
+      await writeFile(
+        path.join(folders.pictures, `${name}.png`),
+        await driver.takeScreenshot(),
+        'base64',
+      );
+    },
+  };
+}

@@ -1,0 +1,108 @@
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { Builder, Capabilities, type WebDriver } from 'selenium-webdriver';
+import type { AppDriver } from '../e2e/flows/driver';
+import { webdriverDriver, type WindowFolders } from './webdriver-driver';
+
+const OSTREL_BIN = path.resolve('build/ostrel');
+const WEBDRIVER_BIN = process.env.WEBKIT_WEBDRIVER ?? '/usr/bin/WebKitWebDriver';
+export const PICTURES = path.resolve('screenshots/window');
+
+export interface WindowSession {
+  driver: WebDriver;
+  app: AppDriver;
+  folders: WindowFolders & { data: string };
+  close(): Promise<void>;
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => resolve(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+async function waitForServer(url: string, server: ChildProcess, log: () => string): Promise<void> {
+  for (let i = 0; i < 100; i++) {
+    if (server.exitCode !== null) throw new Error(`WebKitWebDriver ended:\n${log()}`);
+    try {
+      if ((await fetch(`${url}/status`)).ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`WebKitWebDriver did not answer:\n${log()}`);
+}
+
+/**
+ * The desktop window on a fresh data folder, driven by WebKitWebDriver. Home,
+ * settings and the Downloads folder are temporary: nothing of the user's is read.
+ */
+export async function openWindow(): Promise<WindowSession> {
+  const work = mkdtempSync(path.join(tmpdir(), 'ostrel-window-e2e-'));
+  const folders = {
+    data: path.join(work, 'data'),
+    downloads: path.join(work, 'Downloads'),
+    pictures: PICTURES,
+  };
+  const env = {
+    ...process.env,
+    HOME: path.join(work, 'home'),
+    XDG_CONFIG_HOME: path.join(work, 'config'),
+    XDG_CACHE_HOME: path.join(work, 'cache'),
+    XDG_DATA_HOME: path.join(work, 'share'),
+    MESA_SHADER_CACHE_DISABLE: 'true',
+  };
+  for (const folder of [env.HOME, env.XDG_CONFIG_HOME, folders.downloads]) {
+    mkdirSync(folder, { recursive: true });
+  }
+  writeFileSync(
+    path.join(env.XDG_CONFIG_HOME, 'user-dirs.dirs'),
+    `XDG_DOWNLOAD_DIR="${folders.downloads}"\n`,
+  );
+
+  const port = await freePort();
+  let log = '';
+  const server = spawn(WEBDRIVER_BIN, [`--port=${port}`], {
+    env,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  server.stdout?.on('data', (chunk: Buffer) => (log += chunk.toString()));
+  server.stderr?.on('data', (chunk: Buffer) => (log += chunk.toString()));
+  const url = `http://127.0.0.1:${port}`;
+  const stop = () => {
+    server.kill('SIGTERM');
+    rmSync(work, { recursive: true, force: true });
+  };
+  try {
+    await waitForServer(url, server, () => log);
+    const capabilities = new Capabilities({
+      browserName: 'ostrel',
+      unhandledPromptBehavior: 'ignore',
+      'webkitgtk:browserOptions': { binary: OSTREL_BIN, args: ['--data-dir', folders.data] },
+    });
+    const driver = await new Builder().usingServer(url).withCapabilities(capabilities).build();
+    const app = webdriverDriver(driver, folders);
+    await app.expectText('Tableau de Bord HACCP');
+    return {
+      driver,
+      app,
+      folders,
+      close: async () => {
+        await driver.quit().catch(() => undefined);
+        stop();
+      },
+    };
+  } catch (error) {
+    stop();
+    throw new Error(`${String(error)}\n${log}`, { cause: error });
+  }
+}

@@ -1,0 +1,65 @@
+/**
+ * The steps a flow takes, whatever drives the page: Playwright in Chromium
+ * (e2e/flows/playwright-driver.ts) or WebDriver in the desktop window
+ * (e2e-window/webdriver-driver.ts). Names are what the user reads: a button's
+ * name, a field's label, a dialog's title.
+ */
+export interface Scope {
+  /** Inside the open dialog titled so. */
+  dialog?: string;
+  /** Inside the list item or table row holding this text. */
+  item?: string;
+}
+
+export type StoredRecord = Record<string, unknown>;
+
+export interface Download {
+  name: string;
+  bytes: Buffer;
+}
+
+export interface AppDriver {
+  /** Opens a section through the menu and waits for its heading. */
+  openSection(menuLabel: string, heading: string): Promise<void>;
+  click(button: string, scope?: Scope): Promise<void>;
+  /** Replaces the field's content by typing `value` ('' empties it). */
+  fill(label: string, value: string, scope?: Scope): Promise<void>;
+  /** Picks the option with this value in the select labelled so. */
+  choose(label: string, value: string): Promise<void>;
+  tick(label: string, scope?: Scope): Promise<void>;
+  /** Waits until the text shows (inside the scope). */
+  expectText(text: string, scope?: Scope): Promise<void>;
+  /** Waits until the text is no longer shown. */
+  expectNoText(text: string): Promise<void>;
+  /** The field's current value. */
+  valueOf(label: string): Promise<string>;
+  /** Clicks the button and returns the file it downloads. */
+  download(button: string): Promise<Download>;
+  /** Accepts the native confirmation the click raises and returns its text. */
+  confirm(button: string, scope?: Scope): Promise<string>;
+  /** Every record of a store of the page's record store, read in the page. */
+  records(store: string): Promise<StoredRecord[]>;
+  /** A screenshot of the window as `name`. */
+  picture(name: string): Promise<void>;
+}
+
+/**
+ * Reads a store of the record store `haccp_database` straight from IndexedDB
+ * (never through the page's own code). An async function's source, run in the page.
+ */
+export const READ_STORE_SOURCE = `async (store) => {
+  const db = await new Promise((resolve, reject) => {
+    const open = indexedDB.open('haccp_database');
+    open.onsuccess = () => resolve(open.result);
+    open.onerror = () => reject(open.error);
+  });
+  try {
+    const request = db.transaction(store).objectStore(store).getAll();
+    return await new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  } finally {
+    db.close();
+  }
+}`;

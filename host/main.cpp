@@ -16,13 +16,14 @@ namespace {
 struct CommandLine {
   bool serve = false;
   bool smoke_test = false;
+  bool automation = false;
   uint16_t port = 0;
   std::optional<std::filesystem::path> data_dir;
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
   std::cerr << "ostrel: " << message << "\n"
-            << "usage: ostrel [--serve [--port N]] [--smoke-test] [--data-dir DIR]\n";
+            << "usage: ostrel [--serve [--port N]] [--smoke-test] [--data-dir DIR] [--automation --data-dir DIR]\n";
   std::exit(2);
 }
 
@@ -38,6 +39,8 @@ CommandLine parse(int argc, char** argv) {
       cl.serve = true;
     } else if (arg == "--smoke-test") {
       cl.smoke_test = true;
+    } else if (arg == "--automation") {
+      cl.automation = true;
     } else if (arg == "--port") {
       const std::string text = value();
       char* end = nullptr;
@@ -50,6 +53,8 @@ CommandLine parse(int argc, char** argv) {
       usage_error("unknown option: " + std::string(arg));
     }
   }
+  // A driven window never touches the user's own records.
+  if (cl.automation && !cl.data_dir) usage_error("--automation needs --data-dir (a data folder of its own)");
   return cl;
 }
 
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
   }
   if (cl.serve) return ostrel::run_serve(*core, {cl.port});
 #if OSTREL_WITH_WINDOW
-  return ostrel::run_window(*core, {cl.smoke_test}, argc, argv);
+  return ostrel::run_window(*core, {cl.smoke_test, cl.automation}, argc, argv);
 #else
   std::cerr << "ostrel: built without a window; use --serve\n";
   return 2;

@@ -180,18 +180,13 @@ export async function hazardRecordedAndResolved(app: AppDriver): Promise<void> {
   await app.expectText('Historique des Dangers (1)');
   await app.click('Résoudre', { item: 'Salade livrée tiède' });
   await app.expectText('Rouvrir', { item: 'Salade livrée tiède' });
-  expectStored(
-    await app.records('hazard_records'),
-    'description',
-    'Salade livrée tiède',
-    {
-      hazardType: 'biological',
-      severity: 'high',
-      correctiveActions: ['Lot refusé au fournisseur'],
-      operator: 'Marc',
-      resolved: true,
-    },
-  );
+  expectStored(await app.records('hazard_records'), 'description', 'Salade livrée tiède', {
+    hazardType: 'biological',
+    severity: 'high',
+    correctiveActions: ['Lot refusé au fournisseur'],
+    operator: 'Marc',
+    resolved: true,
+  });
   await app.picture('hazards');
 }
 

@@ -10,6 +10,7 @@ namespace ostrel {
 
 struct WindowOptions {
   bool smoke_test = false;  // --smoke-test: load, check the host object, print timings, exit
+  bool automation = false;  // --automation: a WebDriver server may drive the window
 };
 
 /// Opens the window "main", runs the event loop until it closes, returns the exit code.

@@ -63,9 +63,14 @@ MainWindow::MainWindow(HostCore& core, const WindowOptions& options)
     g_object_set(settings.get(), "enable-write-console-messages-to-stdout", TRUE,
                  "enable-mock-capture-devices", SmokeTest::wants_mock_camera(), nullptr);
   }
-  view_ = retain(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                              "user-content-manager", content_.get(), "settings",
-                                              settings.get(), nullptr)));
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+    automation_connection_ = SignalConnection(context_.get(), "automation-started",
+                                              G_CALLBACK(&MainWindow::on_automation_started), this);
+  }
+  view_ = retain(WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager", content_.get(), "settings",
+      settings.get(), "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr)));
 
   window_ = retain(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
   gtk_window_set_title(window_.get(), kTitle);
@@ -81,7 +86,8 @@ MainWindow::MainWindow(HostCore& core, const WindowOptions& options)
 
   bridge_ = std::make_unique<Bridge>(core_, content_.get(), view_.get());
   policy_ = std::make_unique<WebPolicy>(core_, view_.get());
-  dialogs_ = std::make_unique<ScriptDialogs>(view_.get(), window_.get());
+  // A driven window keeps WebKit's own message boxes: the driver answers those.
+  if (!options.automation) dialogs_ = std::make_unique<ScriptDialogs>(view_.get(), window_.get());
   if (options.smoke_test) {
     smoke_test_ = std::make_unique<SmokeTest>(view_.get(), [this](int code) { quit(code); });
   }
@@ -100,6 +106,8 @@ MainWindow::~MainWindow() {
   close_connection_.disconnect();
   destroy_connection_.disconnect();
   terminated_connection_.disconnect();
+  automation_view_connection_.disconnect();
+  automation_connection_.disconnect();
   smoke_test_.reset();
   dialogs_.reset();
   policy_.reset();
@@ -131,6 +139,23 @@ gboolean MainWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
     return FALSE;  // a hung page can't ask
   webkit_web_view_try_close(window.view_.get());
   return TRUE;
+}
+
+// The driver's session gets the app's own view: same page, bridge and profile.
+void MainWindow::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto& window = *static_cast<MainWindow*>(self);
+  window.core_.log("info", "window", "automation session started");
+  // The driver matches its "browserName" against this name.
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "ostrel");
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  window.automation_view_connection_ = SignalConnection(
+      session, "create-web-view", G_CALLBACK(&MainWindow::on_automation_create_web_view), self);
+}
+
+WebKitWebView* MainWindow::on_automation_create_web_view(WebKitAutomationSession*, gpointer self) {
+  return static_cast<MainWindow*>(self)->view_.get();
 }
 
 void MainWindow::on_view_close(WebKitWebView*, gpointer self) { static_cast<MainWindow*>(self)->quit(0); }

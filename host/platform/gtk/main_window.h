@@ -36,6 +36,9 @@ class MainWindow {
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                         gpointer self);
 
+  static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* on_automation_create_web_view(WebKitAutomationSession* session, gpointer self);
+
   void quit(int exit_code);
 
   HostCore& core_;
@@ -55,6 +58,8 @@ class MainWindow {
   SignalConnection close_connection_;
   SignalConnection destroy_connection_;
   SignalConnection terminated_connection_;
+  SignalConnection automation_connection_;
+  SignalConnection automation_view_connection_;
 };
 
 }  // namespace ostrel::gtk

@@ -12,7 +12,7 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_executable(ostrel_close_window platform/gtk/tests/close_window.cpp)
 target_link_libraries(ostrel_close_window PRIVATE PkgConfig::X11)
 set(OSTREL_WINDOW_TEST "${CMAKE_CURRENT_SOURCE_DIR}/platform/gtk/tests/window_test.sh")
-foreach(window_case smoke persistence bridge downloads navigation links crash camera dialogs reception_photo label_print)
+foreach(window_case smoke persistence bridge downloads navigation links crash camera dialogs reception_photo label_print automation)
   add_test(NAME window.${window_case}
            COMMAND "${OSTREL_XVFB_RUN}" -a -s "-screen 0 1920x1080x24"
                    bash "${OSTREL_WINDOW_TEST}" ${window_case} $<TARGET_FILE:ostrel> $<TARGET_FILE:ostrel_close_window>)

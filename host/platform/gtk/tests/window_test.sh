@@ -4,6 +4,7 @@
 # links out of the app, the camera, native message boxes and closing.
 #   window_test.sh CASE path/to/ostrel [path/to/close_window]
 #   CASE: smoke persistence bridge downloads navigation links crash camera dialogs reception_photo label_print
+#         automation
 #   (reception_photo types through the whole reception form: its windows get
 #   OSTREL_SMOKE_TIME_LIMIT=90 instead of the default 20 s)
 #   (links and dialogs drive the mouse and keyboard with xdotool)
@@ -291,6 +292,18 @@ case $case_name in
     xdotool windowfocus --sync "$print_dialog" key Escape
     wait_answer status-printed
     wait_answer frame-removed
+    ;;
+
+  automation)
+    # Driven only on a data folder of its own: never the user's records.
+    if output=$(timeout 30 "$ostrel" --automation 2>&1); then
+      fail "--automation started without --data-dir"
+    fi
+    grep -q -- '--automation needs --data-dir' <<<"$output" || fail "$(printf 'no reason given:\n%s' "$output")"
+    [[ ! -e "$XDG_DATA_HOME/com.ostrel" ]] || fail "the refused start wrote into the user's data folder"
+    # With its folder, the window starts and serves the page as usual.
+    output=$(timeout 60 "$ostrel" --automation --smoke-test --data-dir "$data" 2>&1) || fail "$(printf 'exit %s:\n%s' $? "$output")"
+    grep -q '^ostrel smoke test ok: ' <<<"$output" || fail "$(printf 'no smoke line:\n%s' "$output")"
     ;;
 
   *)

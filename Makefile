@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PORT ?= 4317
 HOST_BUILD := build/host
 
-.PHONY: all setup page host build run test test-host test-page test-e2e lint bench package clean
+.PHONY: all setup page host build run test test-host test-page test-e2e test-window-e2e lint bench package clean
 
 all: build
 
@@ -32,17 +32,22 @@ run: build
 	fi
 
 test: build
-	$(MAKE) --no-print-directory test-host test-page test-e2e
+	$(MAKE) --no-print-directory test-host test-page test-e2e test-window-e2e
 
 test-host:
 	cd $(HOST_BUILD) && ctest --output-on-failure
 
 test-page:
 	npm run lint
+	npx eslint e2e-window && npx prettier --check e2e-window
 	npm run test:page
 
 test-e2e:
 	npx playwright test
+
+# The same flows in the desktop window (WebKitGTK), driven by WebKitWebDriver.
+test-window-e2e:
+	xvfb-run -a -s "-screen 0 1280x800x24" npx vitest run --config e2e-window/vitest.config.ts
 
 lint:
 	npm run lint

@@ -89,6 +89,7 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       await find('text', heading);
     },
     click,
+    openTab: (name) => click(name),
     fill: async (label, value, scope) => {
       const field = await find('field', label, scope);
       // Typed as a user would: React sees each key, a programmatic clear it would miss.

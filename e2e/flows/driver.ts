@@ -22,6 +22,8 @@ export interface AppDriver {
   /** Opens a section through the menu and waits for its heading. */
   openSection(menuLabel: string, heading: string): Promise<void>;
   click(button: string, scope?: Scope): Promise<void>;
+  /** Shows the tab of this name. */
+  openTab(tab: string): Promise<void>;
   /** Replaces the field's content by typing `value` ('' empties it). */
   fill(label: string, value: string, scope?: Scope): Promise<void>;
   /** Picks the option with this value in the select labelled so. */

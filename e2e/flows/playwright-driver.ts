@@ -23,6 +23,7 @@ export function playwrightDriver(page: Page, picturePrefix = ''): AppDriver {
   return {
     openSection: (menuLabel, heading) => openSection(page, menuLabel, heading),
     click: (name, scope) => button(name, scope).click(),
+    openTab: (name) => page.getByRole('tab', { name, exact: true }).click(),
     fill: (label, value, scope) => field(label, scope).fill(value),
     choose: async (label, value) => {
       await field(label).selectOption(value);

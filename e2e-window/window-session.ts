@@ -84,10 +84,15 @@ export async function openWindow(): Promise<WindowSession> {
   };
   try {
     await waitForServer(url, server, () => log);
+    // WebKitWebDriver starts the binary with these arguments only, and points it at
+    // its inspector server through WEBKIT_INSPECTOR_SERVER.
     const capabilities = new Capabilities({
       browserName: 'ostrel',
       unhandledPromptBehavior: 'ignore',
-      'webkitgtk:browserOptions': { binary: OSTREL_BIN, args: ['--data-dir', folders.data] },
+      'webkitgtk:browserOptions': {
+        binary: OSTREL_BIN,
+        args: ['--automation', '--data-dir', folders.data],
+      },
     });
     const driver = await new Builder().usingServer(url).withCapabilities(capabilities).build();
     const app = webdriverDriver(driver, folders);

@@ -8,7 +8,8 @@ import {
   type StoredRecord,
 } from '../e2e/flows/driver';
 
-const WAIT_MS = 10_000;
+// The machine running the suite may be busy: a step waits this long before failing.
+const WAIT_MS = 20_000;
 
 /**
  * Finds, in the page, a visible element the way a user names it: a button by its
@@ -56,6 +57,14 @@ return null;`;
 
 type Kind = 'button' | 'field' | 'text';
 
+const isRetriable = (error: unknown) =>
+  error instanceof Error &&
+  [
+    'ElementNotInteractableError',
+    'ElementClickInterceptedError',
+    'StaleElementReferenceError',
+  ].includes(error.name);
+
 export interface WindowFolders {
   downloads: string;
   pictures: string;
@@ -77,10 +86,24 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       `not found: ${what}`,
     ) as Promise<WebElement>;
   };
+  // As Playwright does, a click waits for the button to be enabled and to take the
+  // click (not still sliding in under an animation or covered by a closing overlay).
   const click = async (name: string, scope?: Scope) => {
-    const button = await find('button', name, scope);
-    await driver.wait(() => button.isEnabled(), WAIT_MS, `still disabled: button "${name}"`);
-    await button.click();
+    await driver.wait(
+      async () => {
+        const button = await find('button', name, scope);
+        if (!(await button.isEnabled())) return false;
+        try {
+          await button.click();
+          return true;
+        } catch (error) {
+          if (isRetriable(error)) return false;
+          throw error;
+        }
+      },
+      WAIT_MS,
+      `could not click: button "${name}"`,
+    );
   };
   return {
     openSection: async (menuLabel, heading) => {
@@ -100,7 +123,21 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       const select = await find('field', label);
       await select.findElement({ css: `option[value="${value}"]` }).click();
     },
-    tick: async (label, scope) => (await find('field', label, scope)).click(),
+    tick: async (label, scope) => {
+      await driver.wait(
+        async () => {
+          try {
+            await (await find('field', label, scope)).click();
+            return true;
+          } catch (error) {
+            if (isRetriable(error)) return false;
+            throw error;
+          }
+        },
+        WAIT_MS,
+        `could not tick: "${label}"`,
+      );
+    },
     expectText: async (text, scope) => {
       await find('text', text, scope);
     },

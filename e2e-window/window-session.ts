@@ -96,7 +96,15 @@ export async function openWindow(): Promise<WindowSession> {
     });
     const driver = await new Builder().usingServer(url).withCapabilities(capabilities).build();
     const app = webdriverDriver(driver, folders);
-    await app.expectText('Tableau de Bord HACCP');
+    // The first start builds the profile and the record store: longer than a step.
+    await driver.wait(
+      async () =>
+        String(await driver.executeScript('return document.body.innerText')).includes(
+          'Tableau de Bord HACCP',
+        ),
+      60_000,
+      'the dashboard did not show',
+    );
     return {
       driver,
       app,

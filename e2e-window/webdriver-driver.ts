@@ -25,10 +25,12 @@ const nameOf = (el) => {
   if (by) return norm(by.split(' ').map((id) => document.getElementById(id)?.textContent).join(' '));
   return norm(el.getAttribute('aria-label') || el.textContent);
 };
+// A name also reads without what is not displayed (a label kept for narrow screens).
+const hasName = (el, wanted) => nameOf(el) === wanted || norm(el.innerText) === wanted;
 let roots = [document.body];
 if (scope && scope.dialog) {
   roots = [...document.querySelectorAll('[role=dialog],[role=alertdialog]')].filter(
-    (d) => visible(d) && nameOf(d) === scope.dialog);
+    (d) => visible(d) && hasName(d, scope.dialog));
 }
 if (scope && scope.item) {
   roots = [...document.querySelectorAll('li,tr')].filter(
@@ -36,12 +38,14 @@ if (scope && scope.item) {
 }
 for (const root of roots) {
   if (kind === 'text') {
-    if (root.innerText.includes(name)) return root;
+    // Text split over elements reads with or without a break between them.
+    const squash = (t) => t.replace(/\\s+/g, '');
+    if (squash(root.innerText).includes(squash(name))) return root;
     continue;
   }
   if (kind === 'button') {
     const found = [...root.querySelectorAll('button,[role=button]')].find(
-      (b) => visible(b) && nameOf(b) === name);
+      (b) => visible(b) && hasName(b, name));
     if (found) return found;
     continue;
   }

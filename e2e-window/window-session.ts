@@ -4,6 +4,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { Builder, Capabilities, type WebDriver } from 'selenium-webdriver';
+import { afterAll, afterEach, beforeAll } from 'vitest';
 import type { AppDriver } from '../e2e/flows/driver';
 import { webdriverDriver, type WindowFolders } from './webdriver-driver';
 
@@ -40,6 +41,40 @@ async function waitForServer(url: string, server: ChildProcess, log: () => strin
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error(`WebKitWebDriver did not answer:\n${log()}`);
+}
+
+// The first start builds the profile and the record store: longer than a step.
+async function waitForDashboard(driver: WebDriver): Promise<void> {
+  await driver.wait(
+    async () =>
+      String(await driver.executeScript('return document.body.innerText')).includes(
+        'Tableau de Bord HACCP',
+      ),
+    60_000,
+    'the dashboard did not show',
+  );
+}
+
+/**
+ * One window for the test file. A failed test leaves its picture
+ * (`failed-<test>`) and a reloaded page, so the next one starts clean.
+ */
+export function windowPerFile(): () => WindowSession {
+  let session: WindowSession | undefined;
+  beforeAll(async () => {
+    session = await openWindow();
+  });
+  afterEach(async ({ task }) => {
+    if (!session || task.result?.state !== 'fail') return;
+    await session.app.picture(`failed-${task.name.replace(/\W+/g, '-')}`);
+    await session.driver.navigate().refresh();
+    await waitForDashboard(session.driver);
+  });
+  afterAll(() => session?.close());
+  return () => {
+    if (!session) throw new Error('the window did not open');
+    return session;
+  };
 }
 
 /**
@@ -79,7 +114,11 @@ export async function openWindow(): Promise<WindowSession> {
   server.stderr?.on('data', (chunk: Buffer) => (log += chunk.toString()));
   const url = `http://127.0.0.1:${port}`;
   const stop = () => {
-    server.kill('SIGTERM');
+    try {
+      if (server.pid) process.kill(-server.pid, 'SIGTERM');
+    } catch {
+      // already ended
+    }
     rmSync(work, { recursive: true, force: true });
   };
   try {
@@ -96,15 +135,7 @@ export async function openWindow(): Promise<WindowSession> {
     });
     const driver = await new Builder().usingServer(url).withCapabilities(capabilities).build();
     const app = webdriverDriver(driver, folders);
-    // The first start builds the profile and the record store: longer than a step.
-    await driver.wait(
-      async () =>
-        String(await driver.executeScript('return document.body.innerText')).includes(
-          'Tableau de Bord HACCP',
-        ),
-      60_000,
-      'the dashboard did not show',
-    );
+    await waitForDashboard(driver);
     return {
       driver,
       app,

@@ -59,6 +59,12 @@ for (const root of roots) {
 }
 return null;`;
 
+const STILL_SOURCE = `
+const [element, done] = arguments;
+const box = () => JSON.stringify(element.getBoundingClientRect());
+const before = box();
+requestAnimationFrame(() => requestAnimationFrame(() => done(box() === before)));`;
+
 type Kind = 'button' | 'field' | 'text';
 
 const isRetriable = (error: unknown) =>
@@ -92,21 +98,29 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
   };
   // As Playwright does, a click waits for the button to be enabled and to take the
   // click (not still sliding in under an animation or covered by a closing overlay).
+  let lastError = '';
+  // Not moving between two frames: a menu sliding in is not clicked half-way.
+  const isStill = async (element: WebElement) =>
+    (await driver.executeAsyncScript(STILL_SOURCE, element)) as boolean;
   const click = async (name: string, scope?: Scope) => {
+    lastError = '';
     await driver.wait(
       async () => {
         const button = await find('button', name, scope);
-        if (!(await button.isEnabled())) return false;
+        if (!(await button.isEnabled()) || !(await isStill(button))) return false;
         try {
           await button.click();
           return true;
         } catch (error) {
-          if (isRetriable(error)) return false;
+          if (isRetriable(error)) {
+            lastError = String(error);
+            return false;
+          }
           throw error;
         }
       },
       WAIT_MS,
-      `could not click: button "${name}"`,
+      `could not click: button "${name}" (${lastError})`,
     );
   };
   return {

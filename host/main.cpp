@@ -22,8 +22,9 @@ struct CommandLine {
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
-  std::cerr << "ostrel: " << message << "\n"
-            << "usage: ostrel [--serve [--port N]] [--smoke-test] [--data-dir DIR] [--automation --data-dir DIR]\n";
+  std::cerr
+      << "ostrel: " << message << "\n"
+      << "usage: ostrel [--serve [--port N]] [--smoke-test] [--data-dir DIR] [--automation --data-dir DIR]\n";
   std::exit(2);
 }
 

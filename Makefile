@@ -3,9 +3,10 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 PORT ?= 4317
+KILLS ?= 300
 HOST_BUILD := build/host
 
-.PHONY: all setup page host build run test test-host test-page test-e2e lint bench package clean
+.PHONY: all setup page host build run test test-host test-page test-e2e lint bench package clean reliability test-reliability
 
 all: build
 
@@ -32,7 +33,7 @@ run: build
 	fi
 
 test: build
-	$(MAKE) --no-print-directory test-host test-page test-e2e
+	$(MAKE) --no-print-directory test-host test-page test-e2e test-reliability
 
 test-host:
 	cd $(HOST_BUILD) && ctest --output-on-failure
@@ -49,6 +50,16 @@ lint:
 
 bench: build
 	scripts/bench.sh
+
+# Crash durability: the window killed KILLS times while it saves; figures also
+# in bench/results/reliability.txt.
+RELIABILITY := xvfb-run -a -s "-screen 0 1280x800x24" python3 scripts/reliability/crash_harness.py --ostrel build/ostrel
+
+reliability: build
+	$(RELIABILITY) --kills $(KILLS) --out bench/results/reliability.txt
+
+test-reliability:
+	$(RELIABILITY) --kills 10
 
 package: build
 	cd $(HOST_BUILD) && cpack -G DEB

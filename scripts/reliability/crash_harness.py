@@ -137,6 +137,7 @@ class Harness:
         self.draft_age: dict[str, list[int]] = {"app": [], "tree": []}
         self.draft_missing = {"app": 0, "tree": 0}
         self.problems: list[str] = []
+        self.stopped_early = False
 
     # -- one line of the page --------------------------------------------
     def take(self, line: str) -> "dict | None":
@@ -253,8 +254,7 @@ class Harness:
         if self.args.verbose:
             print(f"  {name}: {time.monotonic() - began:.1f} s", flush=True)
 
-    def run_round(self, round_no: int, last_kill: "str | None") -> "str | None":
-        final = round_no == self.args.kills
+    def run_round(self, round_no: int, last_kill: "str | None", final: bool) -> "str | None":
         began = time.monotonic()
         window = Window(self.args.ostrel, self.data, self.script(round_no, final), self.env)
         report, deadline = None, time.monotonic() + START_TIMEOUT_S + 10
@@ -299,12 +299,21 @@ class Harness:
                     "MESA_SHADER_CACHE_DISABLE": "true"}
         started = time.monotonic()
         last_kill = None
+        # SIGTERM or Ctrl-C: the round under way ends with its kill, the store
+        # is checked once more and the figures so far are printed.
+        def stop(*_):
+            self.stopped_early = True
+        signal.signal(signal.SIGTERM, stop)
+        signal.signal(signal.SIGINT, stop)
+        round_no = 0
         try:
-            for round_no in range(self.args.kills + 1):
-                last_kill = self.run_round(round_no, last_kill)
+            while round_no < self.args.kills and not self.stopped_early:
+                last_kill = self.run_round(round_no, last_kill, final=False)
+                round_no += 1
                 if self.args.verbose:
                     print(f"round {round_no}: kills {self.kills}, acks {sum(self.acks.values())}, "
                           f"problems {len(self.problems)}", flush=True)
+            self.run_round(round_no, last_kill, final=True)
         finally:
             if self.args.keep:
                 print(f"data kept in {self.work}")
@@ -335,6 +344,8 @@ class Harness:
             f"draft age lost, whole tree killed: {ages('tree')}",
             f"store failures to open: {self.open_failures}; save errors: {self.save_errors}",
         ]
+        if self.stopped_early:
+            lines.insert(1, f"stopped early: {sum(self.kills.values())} of {self.args.kills} kills")
         text = "\n".join(lines)
         print(text)
         for problem in self.problems[:30]:

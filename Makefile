@@ -58,7 +58,11 @@ RELIABILITY := xvfb-run -a -s "-screen 0 1280x800x24" python3 scripts/reliabilit
 reliability: build
 	$(RELIABILITY) --kills $(KILLS) --out bench/results/reliability.txt
 
+# The checks themselves first: a faked loss of each sort must be reported.
 test-reliability:
+	! $(RELIABILITY) --kills 1 --sabotage >build/reliability-sabotage.txt
+	grep -q '^records lost: temperature 1; changed: 1$$' build/reliability-sabotage.txt
+	grep -q '^photos acknowledged: [0-9]*, lost: 1,' build/reliability-sabotage.txt
 	$(RELIABILITY) --kills 10
 
 package: build

@@ -250,6 +250,17 @@ class Harness:
         while (line := window.next_line(time.monotonic() + 0.5)) not in (None, False):
             self.take(line)
 
+    def sabotage(self):
+        """Proves the checks: a record never saved, a record whose fields
+        differ and a damaged photo must all be reported at the next restart."""
+        self.expected["temp-1"] = {"kind": "temperature", "json": '{"id":"temp-1"}', "partial": False}
+        record_id, entry = next((k, v) for k, v in self.expected.items() if v["kind"] == "oil")
+        entry["json"] = entry["json"].replace('"operator":"', '"operator":"X')
+        reference = next(iter(self.photos))
+        path = self.data / reference
+        path.write_bytes(path.read_bytes()[:-1] + b"!")
+        print(f"sabotage: temp-1 never saved, {record_id} changed, {reference} damaged")
+
     def phase(self, name: str, began: float):
         if self.args.verbose:
             print(f"  {name}: {time.monotonic() - began:.1f} s", flush=True)
@@ -310,6 +321,8 @@ class Harness:
             while round_no < self.args.kills and not self.stopped_early:
                 last_kill = self.run_round(round_no, last_kill, final=False)
                 round_no += 1
+                if self.args.sabotage and round_no == 1:
+                    self.sabotage()
                 if self.args.verbose:
                     print(f"round {round_no}: kills {self.kills}, acks {sum(self.acks.values())}, "
                           f"problems {len(self.problems)}", flush=True)
@@ -367,6 +380,9 @@ def main() -> int:
     parser.add_argument("--out", help="also write the figures to this file")
     parser.add_argument("--keep", action="store_true", help="keep the data folder")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--sabotage", action="store_true",
+                        help="after the first kill, fake one lost record, one changed record and one damaged "
+                             "photo: the run must fail with exactly these")
     args = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         print("no display: run under xvfb-run", file=sys.stderr)

@@ -3,9 +3,10 @@ SHELL := /bin/bash
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 PORT ?= 4317
+KILLS ?= 300
 HOST_BUILD := build/host
 
-.PHONY: all setup page host build run test test-host test-page test-e2e test-window-e2e lint bench package clean
+.PHONY: all setup page host build run test test-host test-page test-e2e test-window-e2e lint bench package clean reliability test-reliability
 
 all: build
 
@@ -32,7 +33,7 @@ run: build
 	fi
 
 test: build
-	$(MAKE) --no-print-directory test-host test-page test-e2e test-window-e2e
+	$(MAKE) --no-print-directory test-host test-page test-e2e test-window-e2e test-reliability
 
 test-host:
 	cd $(HOST_BUILD) && ctest --output-on-failure
@@ -54,6 +55,20 @@ lint:
 
 bench: build
 	scripts/bench.sh
+
+# Crash durability: the window killed KILLS times while it saves; figures also
+# in bench/results/reliability.txt.
+RELIABILITY := xvfb-run -a -s "-screen 0 1280x800x24" python3 scripts/reliability/crash_harness.py --ostrel build/ostrel
+
+reliability: build
+	$(RELIABILITY) --kills $(KILLS) --out bench/results/reliability.txt
+
+# The checks themselves first: a faked loss of each sort must be reported.
+test-reliability:
+	! $(RELIABILITY) --kills 1 --sabotage >build/reliability-sabotage.txt
+	grep -q '^records lost: temperature 1; changed: 1$$' build/reliability-sabotage.txt
+	grep -q '^photos acknowledged: [0-9]*, lost: 1,' build/reliability-sabotage.txt
+	$(RELIABILITY) --kills 10
 
 package: build
 	cd $(HOST_BUILD) && cpack -G DEB

@@ -4,6 +4,9 @@ import './styles.css';
 import '@/storage/haccpStorage';
 import { App } from './shell/App';
 import { SECTIONS } from './sectionRegistry';
+import { exposeToSmokeScripts } from './smokeHooks';
+
+exposeToSmokeScripts();
 
 const root = document.getElementById('root');
 if (root) {

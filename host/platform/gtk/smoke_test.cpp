@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/gtk/app_uri.h"
 #include "platform/gtk/process_clock.h"
 
 namespace ostrel::gtk {
@@ -28,8 +29,16 @@ guint time_limit_seconds() {
   return static_cast<guint>(value);
 }
 
-constexpr const char* kTimingScript =
-    "window.__ostrelFirstScriptAt = performance.timeOrigin + performance.now();";
+// Besides the timing, the smoke-test channel: `__OSTREL_SMOKE__.emit(text)`
+// has the host print "smoke line: TEXT" at once, so a harness outside the
+// process sees each line as the page sends it. The promise resolves once the
+// line is written.
+constexpr const char* kTimingScript = R"JS(
+window.__ostrelFirstScriptAt = performance.timeOrigin + performance.now();
+window.__OSTREL_SMOKE__ = {
+  emit: (line) => window.webkit.messageHandlers.ostrelSmoke.postMessage(String(line)),
+};)JS";
+constexpr const char* kLineHandler = "ostrelSmoke";
 
 constexpr const char* kHostCheck = R"JS(({
   host: typeof window.__OSTREL_HOST__?.invoke === "function",
@@ -44,6 +53,15 @@ std::optional<std::string> read_file(const char* path) {
 
 bool cancelled(const GError* error) {
   return error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+}
+
+// One output line per message: control characters (line breaks included)
+// become spaces, so a page cannot forge a second line.
+std::string one_line(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return text;
 }
 
 std::string json_of(JSCValue* value) {
@@ -61,11 +79,18 @@ SmokeTest::SmokeTest(WebKitWebView* view, Finish finish)
       load_changed_(view, "load-changed", G_CALLBACK(&SmokeTest::on_load_changed), this),
       load_failed_(view, "load-failed", G_CALLBACK(&SmokeTest::on_load_failed), this),
       terminated_(view, "web-process-terminated", G_CALLBACK(&SmokeTest::on_terminated), this) {
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  line_received_ = SignalConnection(content, "script-message-with-reply-received::ostrelSmoke",
+                                    G_CALLBACK(&SmokeTest::on_line), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kLineHandler, nullptr);
   time_limit_seconds_ = time_limit_seconds();
   timeout_id_ = g_timeout_add_seconds(time_limit_seconds_, &SmokeTest::on_timeout, this);
 }
 
 SmokeTest::~SmokeTest() {
+  line_received_.disconnect();
+  webkit_user_content_manager_unregister_script_message_handler(
+      webkit_web_view_get_user_content_manager(view_), kLineHandler);
   g_cancellable_cancel(cancellable_.get());
   if (timeout_id_ != 0) g_source_remove(timeout_id_);
 }
@@ -75,6 +100,21 @@ const char* SmokeTest::timing_script() { return kTimingScript; }
 bool SmokeTest::wants_mock_camera() {
   const char* mock = std::getenv("OSTREL_SMOKE_MOCK_CAMERA");
   return mock != nullptr && std::strcmp(mock, "1") == 0;
+}
+
+gboolean SmokeTest::on_line(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                            gpointer self) {
+  auto& smoke = *static_cast<SmokeTest*>(self);
+  const char* page_uri = webkit_web_view_get_uri(smoke.view_);
+  if (page_uri == nullptr || !is_app_uri(page_uri) || !jsc_value_is_string(message)) {
+    webkit_script_message_reply_return_error_message(reply, "refused");
+    return TRUE;
+  }
+  const GCharPtr text(jsc_value_to_string(message));
+  std::cout << "smoke line: " << one_line(text ? text.get() : "") << std::endl;
+  const auto answer = adopt(jsc_value_new_null(jsc_value_get_context(message)));
+  webkit_script_message_reply_return_value(reply, answer.get());
+  return TRUE;
 }
 
 void SmokeTest::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {

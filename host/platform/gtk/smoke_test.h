@@ -8,7 +8,9 @@
 // function in the page once it has loaded and prints "smoke script result: "
 // and its JSON result; OSTREL_SMOKE_HOLD=1 then keeps the window open until the
 // process is ended from outside; OSTREL_SMOKE_MOCK_CAMERA=1 gives the web view
-// WebKit's simulated camera, for machines without one.
+// WebKit's simulated camera, for machines without one. In that mode the page
+// also has `window.__OSTREL_SMOKE__.emit(text)`, printed as "smoke line: TEXT"
+// and flushed at once, for harnesses that follow the page live.
 
 #include <webkit2/webkit2.h>
 
@@ -37,6 +39,8 @@ class SmokeTest {
   static bool wants_mock_camera();
 
  private:
+  static gboolean on_line(WebKitUserContentManager* content, JSCValue* message,
+                          WebKitScriptMessageReply* reply, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error,
                                  gpointer self);
@@ -60,6 +64,7 @@ class SmokeTest {
   SignalConnection load_changed_;
   SignalConnection load_failed_;
   SignalConnection terminated_;
+  SignalConnection line_received_;
 };
 
 }  // namespace ostrel::gtk

@@ -44,7 +44,7 @@ describe('TodayTodoCard', () => {
     vi.resetAllMocks();
   });
 
-  it('lists what is due and opens its section on a click', async () => {
+  it('lists what is due and opens its section, with the item chosen, on a click', async () => {
     storage.getAllFryers.mockResolvedValue([fryer]);
     storage.getHazardRecords.mockResolvedValue([hazard]);
     const setActiveTab = vi.fn();
@@ -55,9 +55,9 @@ describe('TodayTodoCard', () => {
     expect(screen.getByText("À faire aujourd'hui (2)")).toBeInTheDocument();
 
     fireEvent.click(oil);
-    expect(setActiveTab).toHaveBeenLastCalledWith('oil');
+    expect(setActiveTab).toHaveBeenLastCalledWith('oil', { fryerId: 'fryer-1' });
     fireEvent.click(screen.getByRole('button', { name: /Danger Physique : Verre cassé/ }));
-    expect(setActiveTab).toHaveBeenLastCalledWith('hazards');
+    expect(setActiveTab).toHaveBeenLastCalledWith('hazards', undefined);
   });
 
   it('shows the reassuring line when nothing is due, and drops an item once its record arrives', async () => {

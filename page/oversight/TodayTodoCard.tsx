@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
 import { haccpStorage } from '@/storage';
+import type { SectionViewProps } from '@/shell/sections';
 import { Card, CardContent, CardHeader, CardTitle, cn } from '@/shell/ui';
 import { todayTodo, type TodoItem, type TodoRecords } from './todayTodo';
 
@@ -134,7 +135,7 @@ function TodoLine({ item, onOpen }: { item: TodoItem; onOpen: () => void }) {
 }
 
 /** What is still due today; each line opens the section where it is recorded. */
-export function TodayTodoCard({ setActiveTab }: { setActiveTab: (id: string) => void }) {
+export function TodayTodoCard({ setActiveTab }: Pick<SectionViewProps, 'setActiveTab'>) {
   const state = useTodoRecords();
   const now = useMinuteClock();
   const items = useMemo(
@@ -165,7 +166,11 @@ export function TodayTodoCard({ setActiveTab }: { setActiveTab: (id: string) => 
         {items.length > 0 && (
           <ul className="grid grid-cols-1 gap-2 lg:grid-cols-2">
             {items.map((item) => (
-              <TodoLine key={item.key} item={item} onOpen={() => setActiveTab(item.section)} />
+              <TodoLine
+                key={item.key}
+                item={item}
+                onOpen={() => setActiveTab(item.section, item.selection)}
+              />
             ))}
           </ul>
         )}

@@ -10,11 +10,13 @@ const Home = ({ setActiveTab }: SectionViewProps) => (
   <div>
     Accueil
     <button onClick={() => setActiveTab('nowhere')}>Vers inconnu</button>
+    <button onClick={() => setActiveTab('reception', { equipmentId: 'equip-2' })}>Relever</button>
   </div>
 );
-const Reception = ({ notifyDirty }: SectionViewProps) => (
+const Reception = ({ notifyDirty, initialSelection }: SectionViewProps) => (
   <div>
     Formulaire de réception
+    <output>{JSON.stringify(initialSelection ?? null)}</output>
     <button onClick={() => notifyDirty(true)}>Saisir</button>
   </div>
 );
@@ -61,6 +63,17 @@ describe('AppShell', () => {
     await choose(user, '📦 Réception');
     await choose(user, '🏠 Tableau de bord');
     expect(confirm).toHaveBeenCalledTimes(2);
+  });
+
+  it('hands a chosen item to the opened view once, never to a later plain visit', async () => {
+    const user = userEvent.setup();
+    render(<AppShell sections={sections} />);
+    await user.click(screen.getByRole('button', { name: 'Relever' }));
+    expect(screen.getByRole('status')).toHaveTextContent('{"equipmentId":"equip-2"}');
+
+    await choose(user, '🏠 Tableau de bord');
+    await choose(user, '📦 Réception');
+    expect(screen.getByRole('status')).toHaveTextContent('null');
   });
 
   it('guards closing the page only while the reception is dirty', async () => {

@@ -3,7 +3,12 @@ import { Header } from './Header';
 import { HelpDialog } from './HelpDialog';
 import { MenuPanel } from './MenuPanel';
 import { needsLeaveConfirmation, UNSAVED_RECEPTION_MESSAGE } from './navigation';
-import { DEFAULT_SECTION, resolveSection, type SectionDefinition } from './sections';
+import {
+  DEFAULT_SECTION,
+  resolveSection,
+  type SectionDefinition,
+  type SectionSelection,
+} from './sections';
 import { SectionErrorBoundary } from './SectionErrorBoundary';
 import { confirmAction, SectionPlaceholder } from './ui';
 
@@ -13,14 +18,17 @@ const REFRESH_TRIGGER = 0;
 /** Header, menu, help and the view of the one active section among `sections`. */
 export function AppShell({ sections }: { sections: readonly SectionDefinition[] }) {
   const [activeSection, setActiveSection] = useState<string>(DEFAULT_SECTION);
+  // Handed to the next view only: any later switch without one clears it.
+  const [selection, setSelection] = useState<SectionSelection | undefined>();
   const [menuOpen, setMenuOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
   const [receptionDirty, setReceptionDirty] = useState(false);
   // Bumped to rebuild a view that failed even when the target is the same section.
   const [buildAttempt, setBuildAttempt] = useState(0);
 
-  const showSection = useCallback((id: string) => {
+  const showSection = useCallback((id: string, chosen?: SectionSelection) => {
     setActiveSection(id);
+    setSelection(chosen);
     setMenuOpen(false);
   }, []);
 
@@ -84,6 +92,7 @@ export function AppShell({ sections }: { sections: readonly SectionDefinition[] 
             {View ? (
               <View
                 setActiveTab={showSection}
+                initialSelection={selection}
                 notifyDirty={setReceptionDirty}
                 refreshTrigger={REFRESH_TRIGGER}
               />

@@ -42,6 +42,7 @@ import {
   useCorrectiveSave,
   type FailureReport,
 } from './useRecordSave';
+import { TemperatureTrend } from './trends/TemperatureTrend';
 import { usePreselection } from './usePreselection';
 import { useStoredList } from './useStoredList';
 
@@ -198,6 +199,8 @@ export function EquipmentControls({ initialSelection }: Partial<SectionViewProps
           onChange={setField('observations')}
         />
       </FormCard>
+
+      <TemperatureTrend equipment={selectable} chosenId={form.equipmentId} />
 
       <ListCard
         title="Derniers Contrôles de Température"

@@ -40,6 +40,7 @@ import {
   type VisualStatus,
 } from './oilRules';
 import { deleteAfterAsking, useRecordSave, type FailureReport } from './useRecordSave';
+import { OilTrend } from './trends/OilTrend';
 import { usePreselection } from './usePreselection';
 import { useStoredList } from './useStoredList';
 
@@ -306,6 +307,8 @@ export function OilControl({ initialSelection }: Partial<SectionViewProps> = {})
           onChange={typeInto('observations')}
         />
       </FormCard>
+
+      <OilTrend fryers={activeFryers} chosenId={form.fryerId} />
 
       <ListCard
         title="Derniers Contrôles Huile"

@@ -3,13 +3,13 @@ import { createRoot } from 'react-dom/client';
 import './styles.css';
 import '@/storage/haccpStorage';
 import { App } from './shell/App';
-import { SECTIONS } from './sectionRegistry';
+import { COMPANIONS, SECTIONS } from './sectionRegistry';
 
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App sections={SECTIONS} />
+      <App sections={SECTIONS} companions={COMPANIONS} />
     </StrictMode>,
   );
 }

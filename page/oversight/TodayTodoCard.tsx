@@ -1,9 +1,9 @@
 import { useEffect, useMemo, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
-import { haccpStorage } from '@/storage';
 import type { SectionViewProps } from '@/shell/sections';
 import { Card, CardContent, CardHeader, CardTitle, cn } from '@/shell/ui';
 import { todayTodo, type TodoItem, type TodoRecords } from './todayTodo';
+import { loadTodoRecords } from './todoRecords';
 
 /** Every change of a kind the list reads, including the clear-all and restore spellings. */
 const RELOAD_EVENTS = [
@@ -24,46 +24,6 @@ const RELOAD_EVENTS = [
 
 /** Due items follow the clock (noon, cooling minutes) without a reload. */
 const CLOCK_TICK_MS = 30_000;
-
-const list = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
-
-async function loadTodoRecords(): Promise<TodoRecords> {
-  const [
-    equipments,
-    temperatures,
-    fryers,
-    oils,
-    cleaningTasks,
-    cleanings,
-    coolings,
-    receptions,
-    hazards,
-    calibrations,
-  ] = await Promise.all([
-    haccpStorage.getAllEquipments(),
-    haccpStorage.getTemperatureRecords(),
-    haccpStorage.getAllFryers(),
-    haccpStorage.getOilRecords(),
-    haccpStorage.getAllCleaningTasks(),
-    haccpStorage.getCleaningRecords(),
-    haccpStorage.getCoolingRecords(),
-    haccpStorage.getReceptions(),
-    haccpStorage.getHazardRecords(),
-    haccpStorage.getThermometerCalibrations(),
-  ]);
-  return {
-    equipments: list(equipments),
-    temperatures: list(temperatures),
-    fryers: list(fryers),
-    oils: list(oils),
-    cleaningTasks: list(cleaningTasks),
-    cleanings: list(cleanings),
-    coolings: list(coolings),
-    receptions: list(receptions),
-    hazards: list(hazards),
-    calibrations: list(calibrations),
-  };
-}
 
 type LoadState =
   { status: 'loading' } | { status: 'failed' } | { status: 'ready'; records: TodoRecords };

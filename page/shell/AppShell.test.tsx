@@ -2,7 +2,7 @@ import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { House, Package, Search } from 'lucide-react';
-import type { SectionDefinition, SectionViewProps } from './sections';
+import type { CompanionProps, SectionDefinition, SectionViewProps } from './sections';
 import { AppShell } from './AppShell';
 import { UNSAVED_RECEPTION_MESSAGE } from './navigation';
 
@@ -10,6 +10,7 @@ const Home = ({ setActiveTab }: SectionViewProps) => (
   <div>
     Accueil
     <button onClick={() => setActiveTab('nowhere')}>Vers inconnu</button>
+    <input aria-label="Note" />
     <button onClick={() => setActiveTab('reception', { equipmentId: 'equip-2' })}>Relever</button>
   </div>
 );
@@ -74,6 +75,21 @@ describe('AppShell', () => {
     await choose(user, '🏠 Tableau de bord');
     await choose(user, '📦 Réception');
     expect(screen.getByRole('status')).toHaveTextContent('null');
+  });
+
+  it('lets a companion open a section only while the view holds no typed input', async () => {
+    const user = userEvent.setup();
+    const Reminder = ({ openSectionIfIdle }: CompanionProps) => (
+      <button onClick={() => openSectionIfIdle('reception')}>Rappel</button>
+    );
+    render(<AppShell sections={sections} companions={[Reminder]} />);
+    await user.type(screen.getByLabelText('Note'), 'frigo 3');
+    await user.click(screen.getByRole('button', { name: 'Rappel' }));
+    expect(screen.getByText('Accueil')).toBeInTheDocument();
+
+    await user.clear(screen.getByLabelText('Note'));
+    await user.click(screen.getByRole('button', { name: 'Rappel' }));
+    expect(screen.getByText('Formulaire de réception')).toBeInTheDocument();
   });
 
   it('guards closing the page only while the reception is dirty', async () => {

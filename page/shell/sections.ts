@@ -50,6 +50,15 @@ export interface SectionDefinition {
   view?: ComponentType<SectionViewProps>;
 }
 
+/**
+ * What the shell hands to a companion: a piece of the page that lives as long
+ * as the application is shown, beside the views (registered at the page's top).
+ */
+export interface CompanionProps {
+  /** Shows that section unless the cook is in the middle of typing into a form. */
+  openSectionIfIdle: (id: SectionId) => void;
+}
+
 export const DEFAULT_SECTION: SectionId = 'dashboard';
 
 /** The section shown for an id: any unknown id shows the first (the dashboard). */

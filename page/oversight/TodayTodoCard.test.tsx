@@ -80,6 +80,16 @@ describe('TodayTodoCard', () => {
     expect(screen.queryByRole('button')).toBeNull();
   });
 
+  it('shows the first twelve lines, the rest on demand', async () => {
+    storage.getAllFryers.mockResolvedValue(
+      Array.from({ length: 14 }, (_, i) => ({ ...fryer, id: `fryer-${i}`, name: `Friteuse ${i}` })),
+    );
+    render(<TodayTodoCard setActiveTab={() => {}} />);
+    fireEvent.click(await screen.findByText('Tout afficher (2 de plus)'));
+    expect(screen.getAllByText(/^Friteuse \d+$/)).toHaveLength(14);
+    expect(screen.queryByText(/Tout afficher/)).toBeNull();
+  });
+
   it('says so when the records cannot be read, rather than claiming all is done', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     storage.getReceptions.mockRejectedValueOnce(new Error('store closed'));

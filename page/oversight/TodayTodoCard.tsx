@@ -22,6 +22,9 @@ const RELOAD_EVENTS = [
   'haccp-data-changed',
 ] as const;
 
+/** Lines shown before "Tout afficher": years of records may leave thousands of old lots due. */
+const SHOWN_LINES = 12;
+
 /** Due items follow the clock (noon, cooling minutes) without a reload. */
 const CLOCK_TICK_MS = 30_000;
 
@@ -98,6 +101,7 @@ function TodoLine({ item, onOpen }: { item: TodoItem; onOpen: () => void }) {
 export function TodayTodoCard({ setActiveTab }: Pick<SectionViewProps, 'setActiveTab'>) {
   const state = useTodoRecords();
   const now = useMinuteClock();
+  const [showAll, setShowAll] = useState(false);
   const items = useMemo(
     () => (state.status === 'ready' ? todayTodo(state.records, now) : []),
     [state, now],
@@ -125,7 +129,7 @@ export function TodayTodoCard({ setActiveTab }: Pick<SectionViewProps, 'setActiv
         )}
         {items.length > 0 && (
           <ul className="grid grid-cols-1 gap-2 lg:grid-cols-2">
-            {items.map((item) => (
+            {(showAll ? items : items.slice(0, SHOWN_LINES)).map((item) => (
               <TodoLine
                 key={item.key}
                 item={item}
@@ -133,6 +137,15 @@ export function TodayTodoCard({ setActiveTab }: Pick<SectionViewProps, 'setActiv
               />
             ))}
           </ul>
+        )}
+        {!showAll && items.length > SHOWN_LINES && (
+          <button
+            type="button"
+            onClick={() => setShowAll(true)}
+            className="mt-3 min-h-10 cursor-pointer text-sm font-medium text-blue-700 underline-offset-2 hover:underline"
+          >
+            Tout afficher ({items.length - SHOWN_LINES} de plus)
+          </button>
         )}
       </CardContent>
     </Card>

@@ -1,5 +1,5 @@
 import type { Page } from '@playwright/test';
-import { openSection, screenshotAtViewports, WIDE } from './app-helpers';
+import { expectNoSidewaysScroll, openSection, screenshotAtViewports, WIDE } from './app-helpers';
 import { expect, test } from './host-fixture';
 
 /** A Wednesday morning, local time: the morning readings are due. */
@@ -81,12 +81,12 @@ test("À faire aujourd'hui: due items open their section and leave once recorded
   await screenshotAtViewports(page, 'today');
   await page.setViewportSize(WIDE);
 
-  // One click opens the temperature view; the reading makes the line go.
+  // One click opens the temperature view with the fridge chosen; the reading makes the line go.
   await fridge.click();
   await expect(
     page.getByRole('heading', { name: 'Nouveau Contrôle de Température', exact: true }),
   ).toBeVisible();
-  await page.getByLabel('Équipement *').selectOption('equip-1');
+  await expect(page.getByLabel('Équipement *')).toHaveValue('equip-1');
   await page.getByLabel('Température (°C) *').fill('3');
   await page.getByLabel('Opérateur *').fill('Léa');
   await page.getByRole('button', { name: 'Enregistrer la mesure' }).click();
@@ -95,4 +95,98 @@ test("À faire aujourd'hui: due items open their section and leave once recorded
   await openSection(page, '🏠 Tableau de bord');
   await expect(card.getByRole('button')).toHaveCount(7);
   await expect(fridge).toHaveCount(0);
+
+  // A plain visit through the menu chooses nothing.
+  await openSection(page, '🌡️ Températures', 'Nouveau Contrôle de Température');
+  await expect(page.getByLabel('Équipement *')).toHaveValue('');
+});
+
+/** Two fridge readings a day over 89 days (three out of range) and a check of the fryer every other day. */
+async function seedHistory(page: Page): Promise<void> {
+  await expect(page.getByText('Tableau de Bord HACCP')).toBeVisible();
+  await page.evaluate(async (now) => {
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      const open = indexedDB.open('haccp_database');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const tx = db.transaction(['temperature_records', 'oil_records'], 'readwrite');
+    const hour = 3_600_000;
+    const iso = (time: number) => new Date(time).toISOString();
+    const temperature = (time: number, value: number) =>
+      tx.objectStore('temperature_records').put({
+        id: `temp-${time}`,
+        timestamp: iso(time),
+        equipmentId: 'equip-1',
+        equipmentName: 'Réfrigérateur Principal',
+        temperature: value,
+        operator: 'Léa',
+        status: value >= 0 && value <= 4 ? 'ok' : 'alert',
+      });
+    for (let day = 0; day <= 88; day += 1) {
+      const morning = now - day * 24 * hour - hour / 2;
+      temperature(morning, Math.round((1.8 + (day % 10) * 0.2) * 10) / 10);
+      temperature(morning - 6 * hour, [10, 40, 70].includes(day) ? 6.2 : 3 + (day % 3) * 0.5);
+    }
+    temperature(now - 95 * 24 * hour, 9); // before the 90 days
+    for (let i = 0; i < 12; i += 1) {
+      const time = now - i * 2 * 24 * hour - hour;
+      const tpm = Math.round((12 + (i % 6) * 2.2) * 10) / 10;
+      tx.objectStore('oil_records').put({
+        id: `oil_${time}`,
+        timestamp: iso(time),
+        fryerId: 'fryer-1',
+        fryerName: 'Friteuse A',
+        method: 'digital',
+        tpm,
+        operator: 'Léa',
+        status: tpm <= 14 ? 'excellent' : tpm <= 20 ? 'good' : 'warning',
+        actionTaken: tpm > 20 ? 'filtered-reused' : '',
+      });
+    }
+    await new Promise<void>((resolve, reject) => {
+      tx.oncomplete = () => resolve();
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, MORNING.getTime());
+  await page.reload();
+}
+
+test('Tendance: 90 days of a fridge and the polar compounds of a fryer, charted and summed up', async ({
+  page,
+  host,
+}) => {
+  await page.clock.setFixedTime(MORNING);
+  await page.goto(host.url);
+  await seedHistory(page);
+
+  await openSection(page, '🌡️ Températures', 'Nouveau Contrôle de Température');
+  await page.getByText('Tendance', { exact: true }).click();
+  await page.getByRole('button', { name: '90 jours' }).click();
+  await expect(
+    page.getByText(
+      'Réfrigérateur Principal – 90 jours : 178 relevés, min 1,8 °C, max 6,2 °C, 3 hors limites',
+    ),
+  ).toBeVisible();
+  const canvas = page.getByTestId('trend-canvas').locator('canvas');
+  await expect(canvas).toHaveCount(1);
+  await screenshotAtViewports(page, 'trend-temperature', async () => {
+    // the chart follows its container's width
+    const widths = await page.evaluate(() => {
+      const box = document.querySelector('[data-testid="trend-canvas"]')!;
+      return [box.clientWidth, box.querySelector('canvas')!.getBoundingClientRect().width];
+    });
+    expect(Math.abs(widths[0] - widths[1])).toBeLessThanOrEqual(2);
+    await expectNoSidewaysScroll(page);
+  });
+
+  await page.setViewportSize(WIDE);
+  await openSection(page, '🛢️ Huile', 'Nouveau Contrôle Huile');
+  await page.getByText('Tendance', { exact: true }).click();
+  await expect(
+    page.getByText('Friteuse A – 30 jours : 12 mesures, min 12 %, max 23 %, 4 hors limites'),
+  ).toBeVisible();
+  await expect(page.getByTestId('trend-canvas').locator('canvas')).toHaveCount(1);
+  await screenshotAtViewports(page, 'trend-oil');
 });

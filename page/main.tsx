@@ -3,7 +3,7 @@ import { createRoot } from 'react-dom/client';
 import './styles.css';
 import '@/storage/haccpStorage';
 import { App } from './shell/App';
-import { SECTIONS } from './sectionRegistry';
+import { COMPANIONS, SECTIONS } from './sectionRegistry';
 import { exposeToSmokeScripts } from './smokeHooks';
 
 exposeToSmokeScripts();
@@ -12,7 +12,7 @@ const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App sections={SECTIONS} />
+      <App sections={SECTIONS} companions={COMPANIONS} />
     </StrictMode>,
   );
 }

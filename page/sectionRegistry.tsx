@@ -13,8 +13,8 @@ import {
   Thermometer,
   TriangleAlert,
 } from 'lucide-react';
-import { lazy } from 'react';
-import type { SectionDefinition } from '@/shell/sections';
+import { lazy, type ComponentType } from 'react';
+import type { CompanionProps, SectionDefinition } from '@/shell/sections';
 import { Dashboard } from '@/oversight/Dashboard';
 import { AdminPanel } from '@/oversight/AdminPanel';
 import { CleaningSchedule } from '@/controls/CleaningSchedule';
@@ -24,6 +24,7 @@ import { ThermometerCalibration } from '@/controls/ThermometerCalibration';
 import { CoolingControl } from '@/controls/CoolingControl';
 import { EquipmentControls } from '@/controls/EquipmentControls';
 import { OilControl } from '@/controls/OilControl';
+import { TodoReminder } from '@/oversight/reminder/TodoReminder';
 
 const GoodsReception = lazy(() =>
   import('@/goods/reception/GoodsReception').then((m) => ({ default: m.GoodsReception })),
@@ -62,3 +63,6 @@ export const SECTIONS: readonly SectionDefinition[] = [
   { id: 'traceability', label: '🔍 Traçabilité', icon: Search, view: TraceabilityView },
   { id: 'admin', label: '⚙️ Administration', icon: Settings, view: AdminPanel },
 ];
+
+/** Pieces of the page that live as long as the application, beside the views. */
+export const COMPANIONS: readonly ComponentType<CompanionProps>[] = [TodoReminder];

@@ -14,6 +14,9 @@ npx playwright test -c bench/storage.config.ts
 # PDF report: 10,000 rows laid out against plain jspdf-autotable on the same cells.
 npx vitest run -c bench/reportPdf.config.ts
 
+# Due list and a 90-day trend chart over five years of records (scripts/dataset).
+npx playwright test -c bench/todo.config.ts
+
 # Backup archive (75,000 records + 1,000 photos) against fflate zipping the same bytes in one call.
 npx playwright test -c bench/backup.config.ts
 

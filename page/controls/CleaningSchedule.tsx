@@ -3,6 +3,7 @@ import { CheckCircle2 } from 'lucide-react';
 import { haccpStorage } from '@/storage';
 import type { CleaningRecord, CleaningTask } from '@/storage/types';
 import { formatDateTime } from '@/shell/formatters';
+import type { SectionViewProps } from '@/shell/sections';
 import { toast } from '@/shell/toast';
 import { Badge, SelectField, type SelectOption } from '@/shell/ui';
 import {
@@ -27,6 +28,7 @@ import {
   ViewHeader,
 } from './ControlParts';
 import { deleteAfterAsking, failureToast, useRecordSave } from './useRecordSave';
+import { usePreselection } from './usePreselection';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'CleaningSchedule';
@@ -46,13 +48,19 @@ function AdminHint({ lead, tail }: { lead: string; tail: string }) {
   );
 }
 
-export function CleaningSchedule() {
+export function CleaningSchedule({ initialSelection }: Partial<SectionViewProps> = {}) {
   const tasks = useStoredList<CleaningTask>(readTasks, LOG_TAG, TASK_EVENTS);
   const executions = useStoredList<CleaningRecord>(readRecords, LOG_TAG);
   const [form, setForm] = useState<CleaningForm>(EMPTY_CLEANING_FORM);
   const { busy, save } = useRecordSave(FAILURE);
 
   const active = activeTasks(tasks.records);
+  usePreselection(
+    initialSelection && 'taskId' in initialSelection ? initialSelection.taskId : undefined,
+    active,
+    tasks.loaded && executions.loaded,
+    (taskId) => setForm((current) => ({ ...current, taskId })),
+  );
   const taskOptions: SelectOption[] =
     active.length > 0
       ? active.map((task) => ({

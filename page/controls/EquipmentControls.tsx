@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { haccpStorage } from '@/storage';
 import type { Equipment, TemperatureRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
+import type { SectionViewProps } from '@/shell/sections';
 import { temperatureTextError } from '@/shell/temperatureRange';
 import { toast } from '@/shell/toast';
 import { Badge, SelectField, showMessage, TextField } from '@/shell/ui';
@@ -41,6 +42,8 @@ import {
   useCorrectiveSave,
   type FailureReport,
 } from './useRecordSave';
+import { TemperatureTrend } from './trends/TemperatureTrend';
+import { usePreselection } from './usePreselection';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'EquipmentControls';
@@ -63,13 +66,21 @@ function equipmentLabel(e: Equipment): string {
 }
 
 /** Temperature readings of cold rooms, refrigerators, freezers and hot-holding units. */
-export function EquipmentControls() {
+export function EquipmentControls({ initialSelection }: Partial<SectionViewProps> = {}) {
   const equipmentList = useStoredList<Equipment>(readEquipment, LOG_TAG, EQUIPMENT_EVENTS);
   const recordList = useStoredList<TemperatureRecord>(readRecords, LOG_TAG, RECORD_EVENTS);
   const [form, setForm] = useState<TemperatureForm>(EMPTY_TEMPERATURE_FORM);
 
   const selectable = selectableEquipment(equipmentList.records);
   const loaded = equipmentList.loaded && recordList.loaded;
+  usePreselection(
+    initialSelection && 'equipmentId' in initialSelection
+      ? initialSelection.equipmentId
+      : undefined,
+    selectable,
+    loaded,
+    (equipmentId) => setForm((current) => ({ ...current, equipmentId })),
+  );
 
   const setField = (field: keyof TemperatureForm) => (value: string) =>
     setForm((current) => ({ ...current, [field]: value }));
@@ -188,6 +199,8 @@ export function EquipmentControls() {
           onChange={setField('observations')}
         />
       </FormCard>
+
+      <TemperatureTrend equipment={selectable} chosenId={form.equipmentId} />
 
       <ListCard
         title="Derniers Contrôles de Température"

@@ -79,3 +79,23 @@ describe('OilControl unsaved input', () => {
     expect(leaveIsGuarded()).toBe(false);
   });
 });
+
+describe('OilControl opened for a fryer', () => {
+  beforeEach(() => {
+    vi.clearAllMocks();
+    storage.getFryers.mockResolvedValue([fryer, { ...fryer, id: 'fryer-2', name: 'Friteuse B' }]);
+    storage.getOilRecords.mockResolvedValue([]);
+  });
+  afterEach(cleanup);
+
+  it.each([
+    ['the fryer chosen, nothing flagged as unsaved', { fryerId: 'fryer-2' }, 'fryer-2'],
+    ['nothing chosen on a plain visit', undefined, ''],
+    ['nothing chosen for a fryer no longer active', { fryerId: 'fryer-9' }, ''],
+  ])('shows %s', async (_case, initialSelection, chosen) => {
+    render(<OilControl initialSelection={initialSelection} />);
+    const select = await screen.findByLabelText('Friteuse *');
+    await waitFor(() => expect(select).toHaveValue(chosen));
+    expect(banner()).toBeNull();
+  });
+});

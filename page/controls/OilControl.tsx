@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { haccpStorage } from '@/storage';
 import type { Fryer, OilRecord } from '@/storage/types';
 import { formatDayMonthTime } from '@/shell/formatters';
+import type { SectionViewProps } from '@/shell/sections';
 import { toast } from '@/shell/toast';
 import { Badge, Button, Checkbox, Dialog, Label, SelectField, TextField } from '@/shell/ui';
 import {
@@ -39,6 +40,8 @@ import {
   type VisualStatus,
 } from './oilRules';
 import { deleteAfterAsking, useRecordSave, type FailureReport } from './useRecordSave';
+import { OilTrend } from './trends/OilTrend';
+import { usePreselection } from './usePreselection';
 import { useStoredList } from './useStoredList';
 
 const LOG_TAG = 'OilControl';
@@ -91,7 +94,7 @@ function useLeaveGuard(unsaved: boolean) {
 }
 
 /** Frying-oil quality checks: visual, digital tester or test strips. */
-export function OilControl() {
+export function OilControl({ initialSelection }: Partial<SectionViewProps> = {}) {
   const fryerList = useStoredList<Fryer>(readFryers, LOG_TAG);
   const recordList = useStoredList<OilRecord>(readOilRecords, LOG_TAG);
   const [form, setForm] = useState<OilForm>(EMPTY_OIL_FORM);
@@ -99,12 +102,25 @@ export function OilControl() {
   const [dialogOpen, setDialogOpen] = useState(false);
   const [action, setAction] = useState<OilAction | ''>('');
   const { busy: saving, save: store } = useRecordSave(FAILURE);
-  const unsaved = hasUnsavedInput(form);
+  // A fryer chosen for the cook from the to-do list is no typed input of theirs.
+  const [preselected, setPreselected] = useState('');
+  const unsaved = hasUnsavedInput(
+    preselected && form.fryerId === preselected ? { ...form, fryerId: '' } : form,
+  );
   useLeaveGuard(unsaved);
 
   const fryers = fryerList.records;
   const activeFryers = fryers.filter((f) => f.isActive);
   const loaded = fryerList.loaded && recordList.loaded;
+  usePreselection(
+    initialSelection && 'fryerId' in initialSelection ? initialSelection.fryerId : undefined,
+    activeFryers,
+    loaded,
+    (fryerId) => {
+      setPreselected(fryerId);
+      setForm((current) => ({ ...current, fryerId }));
+    },
+  );
 
   /** Typed input: fryer, TPM, operator and observations mark the form as unsaved. */
   const typeInto = (field: 'fryerId' | 'tpm' | 'operator' | 'observations') => (value: string) => {
@@ -291,6 +307,8 @@ export function OilControl() {
           onChange={typeInto('observations')}
         />
       </FormCard>
+
+      <OilTrend fryers={activeFryers} chosenId={form.fryerId} />
 
       <ListCard
         title="Derniers Contrôles Huile"

@@ -44,7 +44,7 @@ describe('TodayTodoCard', () => {
     vi.resetAllMocks();
   });
 
-  it('lists what is due and opens its section on a click', async () => {
+  it('lists what is due and opens its section, with the item chosen, on a click', async () => {
     storage.getAllFryers.mockResolvedValue([fryer]);
     storage.getHazardRecords.mockResolvedValue([hazard]);
     const setActiveTab = vi.fn();
@@ -55,9 +55,9 @@ describe('TodayTodoCard', () => {
     expect(screen.getByText("À faire aujourd'hui (2)")).toBeInTheDocument();
 
     fireEvent.click(oil);
-    expect(setActiveTab).toHaveBeenLastCalledWith('oil');
+    expect(setActiveTab).toHaveBeenLastCalledWith('oil', { fryerId: 'fryer-1' });
     fireEvent.click(screen.getByRole('button', { name: /Danger Physique : Verre cassé/ }));
-    expect(setActiveTab).toHaveBeenLastCalledWith('hazards');
+    expect(setActiveTab).toHaveBeenLastCalledWith('hazards', undefined);
   });
 
   it('shows the reassuring line when nothing is due, and drops an item once its record arrives', async () => {
@@ -78,6 +78,16 @@ describe('TodayTodoCard', () => {
     window.dispatchEvent(new Event('haccp-oil-records-changed'));
     expect(await screen.findByText('✅ Tout est à jour pour le moment.')).toBeInTheDocument();
     expect(screen.queryByRole('button')).toBeNull();
+  });
+
+  it('shows the first twelve lines, the rest on demand', async () => {
+    storage.getAllFryers.mockResolvedValue(
+      Array.from({ length: 14 }, (_, i) => ({ ...fryer, id: `fryer-${i}`, name: `Friteuse ${i}` })),
+    );
+    render(<TodayTodoCard setActiveTab={() => {}} />);
+    fireEvent.click(await screen.findByText('Tout afficher (2 de plus)'));
+    expect(screen.getAllByText(/^Friteuse \d+$/)).toHaveLength(14);
+    expect(screen.queryByText(/Tout afficher/)).toBeNull();
   });
 
   it('says so when the records cannot be read, rather than claiming all is done', async () => {

@@ -1,8 +1,9 @@
 import { useEffect, useMemo, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
-import { haccpStorage } from '@/storage';
+import type { SectionViewProps } from '@/shell/sections';
 import { Card, CardContent, CardHeader, CardTitle, cn } from '@/shell/ui';
 import { todayTodo, type TodoItem, type TodoRecords } from './todayTodo';
+import { loadTodoRecords } from './todoRecords';
 
 /** Every change of a kind the list reads, including the clear-all and restore spellings. */
 const RELOAD_EVENTS = [
@@ -21,48 +22,11 @@ const RELOAD_EVENTS = [
   'haccp-data-changed',
 ] as const;
 
+/** Lines shown before "Tout afficher": years of records may leave thousands of old lots due. */
+const SHOWN_LINES = 12;
+
 /** Due items follow the clock (noon, cooling minutes) without a reload. */
 const CLOCK_TICK_MS = 30_000;
-
-const list = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
-
-async function loadTodoRecords(): Promise<TodoRecords> {
-  const [
-    equipments,
-    temperatures,
-    fryers,
-    oils,
-    cleaningTasks,
-    cleanings,
-    coolings,
-    receptions,
-    hazards,
-    calibrations,
-  ] = await Promise.all([
-    haccpStorage.getAllEquipments(),
-    haccpStorage.getTemperatureRecords(),
-    haccpStorage.getAllFryers(),
-    haccpStorage.getOilRecords(),
-    haccpStorage.getAllCleaningTasks(),
-    haccpStorage.getCleaningRecords(),
-    haccpStorage.getCoolingRecords(),
-    haccpStorage.getReceptions(),
-    haccpStorage.getHazardRecords(),
-    haccpStorage.getThermometerCalibrations(),
-  ]);
-  return {
-    equipments: list(equipments),
-    temperatures: list(temperatures),
-    fryers: list(fryers),
-    oils: list(oils),
-    cleaningTasks: list(cleaningTasks),
-    cleanings: list(cleanings),
-    coolings: list(coolings),
-    receptions: list(receptions),
-    hazards: list(hazards),
-    calibrations: list(calibrations),
-  };
-}
 
 type LoadState =
   { status: 'loading' } | { status: 'failed' } | { status: 'ready'; records: TodoRecords };
@@ -134,9 +98,10 @@ function TodoLine({ item, onOpen }: { item: TodoItem; onOpen: () => void }) {
 }
 
 /** What is still due today; each line opens the section where it is recorded. */
-export function TodayTodoCard({ setActiveTab }: { setActiveTab: (id: string) => void }) {
+export function TodayTodoCard({ setActiveTab }: Pick<SectionViewProps, 'setActiveTab'>) {
   const state = useTodoRecords();
   const now = useMinuteClock();
+  const [showAll, setShowAll] = useState(false);
   const items = useMemo(
     () => (state.status === 'ready' ? todayTodo(state.records, now) : []),
     [state, now],
@@ -164,10 +129,23 @@ export function TodayTodoCard({ setActiveTab }: { setActiveTab: (id: string) => 
         )}
         {items.length > 0 && (
           <ul className="grid grid-cols-1 gap-2 lg:grid-cols-2">
-            {items.map((item) => (
-              <TodoLine key={item.key} item={item} onOpen={() => setActiveTab(item.section)} />
+            {(showAll ? items : items.slice(0, SHOWN_LINES)).map((item) => (
+              <TodoLine
+                key={item.key}
+                item={item}
+                onOpen={() => setActiveTab(item.section, item.selection)}
+              />
             ))}
           </ul>
+        )}
+        {!showAll && items.length > SHOWN_LINES && (
+          <button
+            type="button"
+            onClick={() => setShowAll(true)}
+            className="mt-3 min-h-10 cursor-pointer text-sm font-medium text-blue-700 underline-offset-2 hover:underline"
+          >
+            Tout afficher ({items.length - SHOWN_LINES} de plus)
+          </button>
         )}
       </CardContent>
     </Card>

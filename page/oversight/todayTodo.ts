@@ -6,6 +6,7 @@ import { findHazardType } from '@/controls/hazardRules';
 import { selectableEquipment } from '@/controls/temperatureRules';
 import { candidateUnit, remainingStock, roundStock } from '@/goods/stock';
 import { formatDayDate, formatShortDate } from '@/shell/formatters';
+import type { SectionSelection } from '@/shell/sections';
 import type {
   CleaningRecord,
   CleaningTask,
@@ -30,6 +31,8 @@ export interface TodoItem {
   why: string;
   /** section that records what is missing */
   section: string;
+  /** the item to have chosen in that section's form, when it has such a field */
+  selection?: SectionSelection;
   /** past a limit: shown in red */
   urgent: boolean;
 }
@@ -130,6 +133,7 @@ function temperatureItems(records: TodoRecords, now: Date): TodoItem[] {
         ? 'Relevé de température du matin pas encore fait'
         : "Relevé de température de l'après-midi pas encore fait",
       section: 'equipment',
+      selection: { equipmentId: equipment.id },
       urgent: false,
     }));
 }
@@ -147,6 +151,7 @@ function oilItems(records: TodoRecords, now: Date): TodoItem[] {
       what: fryer.name,
       why: "Contrôle de l'huile pas encore fait aujourd'hui",
       section: 'oil',
+      selection: { fryerId: fryer.id },
       urgent: false,
     }));
 }
@@ -171,6 +176,7 @@ function cleaningItems(records: TodoRecords, now: Date): TodoItem[] {
       what: task.zone ? `${task.name} - ${task.zone}` : task.name,
       why: CLEANING_WHY[frequencyLabel(task.frequency)],
       section: 'cleaning',
+      selection: { taskId: task.id },
       urgent: false,
     }));
 }

@@ -1,7 +1,8 @@
 import { useEffect, useState } from 'react';
 import { haccpStorage } from '@/storage';
 import { AppShell } from './AppShell';
-import type { SectionDefinition } from './sections';
+import type { ComponentType } from 'react';
+import type { CompanionProps, SectionDefinition } from './sections';
 import { ErrorScreen } from './ErrorScreen';
 import { StartupScreen } from './StartupScreen';
 import { Toaster } from './Toaster';
@@ -15,7 +16,13 @@ function failureMessage(error: unknown): string {
 }
 
 /** The page's frame: start-up screen until the storage is ready, then the application. */
-export function App({ sections }: { sections: readonly SectionDefinition[] }) {
+export function App({
+  sections,
+  companions,
+}: {
+  sections: readonly SectionDefinition[];
+  companions?: readonly ComponentType<CompanionProps>[];
+}) {
   const [state, setState] = useState<FrameState>({ phase: 'starting' });
 
   useEffect(() => {
@@ -37,7 +44,7 @@ export function App({ sections }: { sections: readonly SectionDefinition[] }) {
   return (
     <div className="flex min-h-screen flex-col">
       <div className="flex-1">
-        <AppShell sections={sections} />
+        <AppShell sections={sections} companions={companions} />
       </div>
       <footer className="py-4 text-center text-xs text-slate-400">v.3.0.3</footer>
       <Toaster />

@@ -2,7 +2,7 @@ import { act, cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { House, Package, Search } from 'lucide-react';
-import type { SectionDefinition, SectionViewProps } from './sections';
+import type { CompanionProps, SectionDefinition, SectionViewProps } from './sections';
 import { AppShell } from './AppShell';
 import { UNSAVED_RECEPTION_MESSAGE } from './navigation';
 
@@ -10,11 +10,14 @@ const Home = ({ setActiveTab }: SectionViewProps) => (
   <div>
     Accueil
     <button onClick={() => setActiveTab('nowhere')}>Vers inconnu</button>
+    <input aria-label="Note" />
+    <button onClick={() => setActiveTab('reception', { equipmentId: 'equip-2' })}>Relever</button>
   </div>
 );
-const Reception = ({ notifyDirty }: SectionViewProps) => (
+const Reception = ({ notifyDirty, initialSelection }: SectionViewProps) => (
   <div>
     Formulaire de réception
+    <output>{JSON.stringify(initialSelection ?? null)}</output>
     <button onClick={() => notifyDirty(true)}>Saisir</button>
   </div>
 );
@@ -61,6 +64,32 @@ describe('AppShell', () => {
     await choose(user, '📦 Réception');
     await choose(user, '🏠 Tableau de bord');
     expect(confirm).toHaveBeenCalledTimes(2);
+  });
+
+  it('hands a chosen item to the opened view once, never to a later plain visit', async () => {
+    const user = userEvent.setup();
+    render(<AppShell sections={sections} />);
+    await user.click(screen.getByRole('button', { name: 'Relever' }));
+    expect(screen.getByRole('status')).toHaveTextContent('{"equipmentId":"equip-2"}');
+
+    await choose(user, '🏠 Tableau de bord');
+    await choose(user, '📦 Réception');
+    expect(screen.getByRole('status')).toHaveTextContent('null');
+  });
+
+  it('lets a companion open a section only while the view holds no typed input', async () => {
+    const user = userEvent.setup();
+    const Reminder = ({ openSectionIfIdle }: CompanionProps) => (
+      <button onClick={() => openSectionIfIdle('reception')}>Rappel</button>
+    );
+    render(<AppShell sections={sections} companions={[Reminder]} />);
+    await user.type(screen.getByLabelText('Note'), 'frigo 3');
+    await user.click(screen.getByRole('button', { name: 'Rappel' }));
+    expect(screen.getByText('Accueil')).toBeInTheDocument();
+
+    await user.clear(screen.getByLabelText('Note'));
+    await user.click(screen.getByRole('button', { name: 'Rappel' }));
+    expect(screen.getByText('Formulaire de réception')).toBeInTheDocument();
   });
 
   it('guards closing the page only while the reception is dirty', async () => {

@@ -1,26 +1,42 @@
-import { Suspense, useCallback, useEffect, useState } from 'react';
+import { Suspense, useCallback, useEffect, useRef, useState, type ComponentType } from 'react';
 import { Header } from './Header';
 import { HelpDialog } from './HelpDialog';
 import { MenuPanel } from './MenuPanel';
-import { needsLeaveConfirmation, UNSAVED_RECEPTION_MESSAGE } from './navigation';
-import { DEFAULT_SECTION, resolveSection, type SectionDefinition } from './sections';
+import { holdsTypedInput, needsLeaveConfirmation, UNSAVED_RECEPTION_MESSAGE } from './navigation';
+import {
+  DEFAULT_SECTION,
+  resolveSection,
+  type CompanionProps,
+  type SectionDefinition,
+  type SectionId,
+  type SectionSelection,
+} from './sections';
 import { SectionErrorBoundary } from './SectionErrorBoundary';
 import { confirmAction, SectionPlaceholder } from './ui';
 
 /** The dashboard's forced-reload counter; nothing in the shell changes it today. */
 const REFRESH_TRIGGER = 0;
 
+interface AppShellProps {
+  sections: readonly SectionDefinition[];
+  /** pieces living as long as the application, beside the views */
+  companions?: readonly ComponentType<CompanionProps>[];
+}
+
 /** Header, menu, help and the view of the one active section among `sections`. */
-export function AppShell({ sections }: { sections: readonly SectionDefinition[] }) {
+export function AppShell({ sections, companions = [] }: AppShellProps) {
   const [activeSection, setActiveSection] = useState<string>(DEFAULT_SECTION);
+  // Handed to the next view only: any later switch without one clears it.
+  const [selection, setSelection] = useState<SectionSelection | undefined>();
   const [menuOpen, setMenuOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
   const [receptionDirty, setReceptionDirty] = useState(false);
   // Bumped to rebuild a view that failed even when the target is the same section.
   const [buildAttempt, setBuildAttempt] = useState(0);
 
-  const showSection = useCallback((id: string) => {
+  const showSection = useCallback((id: string, chosen?: SectionSelection) => {
     setActiveSection(id);
+    setSelection(chosen);
     setMenuOpen(false);
   }, []);
 
@@ -47,6 +63,18 @@ export function AppShell({ sections }: { sections: readonly SectionDefinition[] 
     return () => window.removeEventListener('beforeunload', warnBeforeLeaving);
   }, [receptionDirty]);
 
+  const viewArea = useRef<HTMLElement>(null);
+  const openSectionIfIdle = useCallback(
+    (id: SectionId) => {
+      if (id === activeSection) return;
+      if (receptionDirty || (viewArea.current && holdsTypedInput(viewArea.current))) return;
+      // Dialogs (corrective actions, menu, help) sit outside the view area.
+      if (document.querySelector('[role="dialog"], [role="alertdialog"]')) return;
+      showSection(id);
+    },
+    [activeSection, receptionDirty, showSection],
+  );
+
   const backToDashboard = useCallback(() => {
     setReceptionDirty(false);
     setBuildAttempt((n) => n + 1);
@@ -71,7 +99,11 @@ export function AppShell({ sections }: { sections: readonly SectionDefinition[] 
         onSelect={requestSection}
       />
       <HelpDialog open={helpOpen} onOpenChange={setHelpOpen} />
+      {companions.map((Companion, index) => (
+        <Companion key={index} openSectionIfIdle={openSectionIfIdle} />
+      ))}
       <main
+        ref={viewArea}
         className="mx-auto w-full max-w-7xl px-3 pt-[calc(env(safe-area-inset-top)+70px+5mm)] pb-4 sm:px-6"
         data-section={section.id}
       >
@@ -84,6 +116,7 @@ export function AppShell({ sections }: { sections: readonly SectionDefinition[] 
             {View ? (
               <View
                 setActiveTab={showSection}
+                initialSelection={selection}
                 notifyDirty={setReceptionDirty}
                 refreshTrigger={REFRESH_TRIGGER}
               />

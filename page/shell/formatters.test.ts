@@ -4,6 +4,7 @@ import {
   formatDayDate,
   formatDateTime,
   formatDateTimeSeconds,
+  formatDayMonth,
   formatDayMonthTime,
   formatLongDate,
   formatShortDate,
@@ -19,6 +20,7 @@ describe('date formatters', () => {
     expect(formatDateTime(local.toISOString())).toBe('14/12/2026 09:05');
     expect(formatClockTime(local)).toBe('09:05:07');
     expect(formatDayMonthTime(local.toISOString())).toBe('14/12 09:05');
+    expect(formatDayMonth(local.getTime())).toBe('14/12');
     expect(formatDateTimeSeconds(local.toISOString())).toBe('14/12/2026 09:05:07');
   });
 
@@ -28,6 +30,7 @@ describe('date formatters', () => {
       expect(formatDateTime(value)).toBe('Date invalide');
       expect(formatLongDate(value)).toBe('Date invalide');
       expect(formatDayMonthTime(value)).toBe('Date invalide');
+      expect(formatDayMonth(value)).toBe('Date invalide');
       expect(formatDateTimeSeconds(value)).toBe('Date invalide');
     },
   );

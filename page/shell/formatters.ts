@@ -43,6 +43,13 @@ export function formatDateTime(value: DateInput): string {
   return `${formatShortDate(date)} ${pad2(date.getHours())}:${pad2(date.getMinutes())}`;
 }
 
+/** Day and month, e.g. "14/12" (local time), for chart axes. */
+export function formatDayMonth(value: DateInput): string {
+  const date = toValidDate(value);
+  if (!date) return INVALID_DATE_TEXT;
+  return `${pad2(date.getDate())}/${pad2(date.getMonth() + 1)}`;
+}
+
 /** Day, month and time for record lists, e.g. "14/12 15:30" (local time). */
 export function formatDayMonthTime(value: DateInput): string {
   const date = toValidDate(value);

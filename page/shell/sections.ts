@@ -20,10 +20,18 @@ export const SECTION_IDS = [
 
 export type SectionId = (typeof SECTION_IDS)[number];
 
+/** An item to have already chosen in the form of the section being opened. */
+export type SectionSelection = { equipmentId: string } | { fryerId: string } | { taskId: string };
+
 /** What the shell hands to every section view. */
 export interface SectionViewProps {
-  /** Switches the visible section directly (no unsaved-changes question). */
-  setActiveTab: (id: string) => void;
+  /**
+   * Switches the visible section directly (no unsaved-changes question);
+   * `selection` is handed to the opened view once, as `initialSelection`.
+   */
+  setActiveTab: (id: string, selection?: SectionSelection) => void;
+  /** Set only when the section was opened for a given item; a plain visit has none. */
+  initialSelection?: SectionSelection;
   /** The reception form reports here whether it holds unsaved changes. */
   notifyDirty: (dirty: boolean) => void;
   /** Changed by the shell to force the dashboard to reload (each non-zero change). */
@@ -40,6 +48,15 @@ export interface SectionDefinition {
   icon: LucideIcon;
   /** Missing while the section's view is not available: a placeholder is shown. */
   view?: ComponentType<SectionViewProps>;
+}
+
+/**
+ * What the shell hands to a companion: a piece of the page that lives as long
+ * as the application is shown, beside the views (registered at the page's top).
+ */
+export interface CompanionProps {
+  /** Shows that section unless the cook is in the middle of typing into a form. */
+  openSectionIfIdle: (id: SectionId) => void;
 }
 
 export const DEFAULT_SECTION: SectionId = 'dashboard';

@@ -470,6 +470,23 @@ describe('whole-store operations', () => {
     });
   });
 
+  it('keeps the reminder switch beside the company name, on until switched off', async () => {
+    const factory = new IDBFactory();
+    const storage = await startStorage(factory);
+    await storage.saveSettings({ companyName: 'Friterie du Port' });
+    expect(await storage.getTodoReminderEnabled()).toBe(true);
+    const capture = captureEvents();
+    await storage.saveTodoReminderEnabled(false);
+    capture.stop();
+    expect(capture.events.map((e) => e.name)).toEqual(['haccp-settings-changed']);
+
+    const restarted = await startStorage(factory);
+    expect(await restarted.getTodoReminderEnabled()).toBe(false);
+    expect(await restarted.getSettings()).toEqual({ companyName: 'Friterie du Port' });
+    await restarted.saveTodoReminderEnabled(true);
+    expect(await restarted.getTodoReminderEnabled()).toBe(true);
+  });
+
   it('counts ten kinds under their French labels', async () => {
     const storage = await startStorage();
     const empty = await storage.getDatabaseStats();

@@ -185,6 +185,7 @@ const STATS_LABELS: readonly [string, Kind][] = [
 ];
 
 const COMPANY_NAME_KEY = 'companyName';
+const TODO_REMINDER_KEY = 'todoReminderEnabled';
 
 export type MemoryDB = Record<KindStore, AnyRecord[]> & { settings: Map<string, string> };
 
@@ -665,6 +666,43 @@ export class HACCPStorage {
         break;
     }
     emitStorageChange('settings', settings);
+  }
+
+  /** Whether the to-do reminder notifies; on unless switched off. */
+  async getTodoReminderEnabled(): Promise<boolean> {
+    return (await this.readSetting(TODO_REMINDER_KEY)) !== 'false';
+  }
+
+  async saveTodoReminderEnabled(enabled: boolean): Promise<void> {
+    await this.writeSetting(TODO_REMINDER_KEY, enabled ? 'true' : 'false');
+    emitStorageChange('settings', { [TODO_REMINDER_KEY]: enabled });
+  }
+
+  private async readSetting(key: string): Promise<string | undefined> {
+    await this.ready();
+    switch (this.mode()) {
+      case 'sql':
+        return (await this.sql.getSetting(key)) ?? undefined;
+      case 'browser':
+        return (await this.store.get<{ value: string }>('settings', key))?.value;
+      case 'memory':
+        return this.memoryDB.settings.get(key);
+    }
+  }
+
+  private async writeSetting(key: string, value: string): Promise<void> {
+    await this.ready();
+    switch (this.mode()) {
+      case 'sql':
+        await this.sql.saveSetting(key, value);
+        break;
+      case 'browser':
+        await this.store.save('settings', { key, value });
+        break;
+      case 'memory':
+        this.memoryDB.settings.set(key, value);
+        break;
+    }
   }
 
   // ---- Whole-store operations -----------------------------------------------

@@ -11,6 +11,7 @@ import {
   showMessage,
   TextField,
 } from '@/shell/ui';
+import { ReminderSetting } from './ReminderSetting';
 
 const RESET_QUESTION =
   "⚠️ ATTENTION : Cette action va supprimer TOUTES les données de l'application et réinitialiser aux valeurs par défaut.\n\nVoulez-vous créer une sauvegarde avant de continuer ?";
@@ -89,6 +90,8 @@ export function SettingsTab({
           </Button>
         </CardContent>
       </Card>
+
+      <ReminderSetting />
 
       <Card className="border-red-200">
         <CardHeader>

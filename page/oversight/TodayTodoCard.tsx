@@ -2,7 +2,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
 import { haccpStorage } from '@/storage';
 import { Card, CardContent, CardHeader, CardTitle, cn } from '@/shell/ui';
-import { todayTodo, type TodoItem, type TodoRecords } from './todayTodo';
+import { todayTodo, todoReadsSince, type TodoItem, type TodoRecords } from './todayTodo';
 
 /** Every change of a kind the list reads, including the clear-all and restore spellings. */
 const RELOAD_EVENTS = [
@@ -26,7 +26,9 @@ const CLOCK_TICK_MS = 30_000;
 
 const list = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
 
-async function loadTodoRecords(): Promise<TodoRecords> {
+async function loadTodoRecords(now: Date): Promise<TodoRecords> {
+  // Kinds checked over a period are read from its start; the others are needed whole.
+  const since = todoReadsSince(now);
   const [
     equipments,
     temperatures,
@@ -40,11 +42,11 @@ async function loadTodoRecords(): Promise<TodoRecords> {
     calibrations,
   ] = await Promise.all([
     haccpStorage.getAllEquipments(),
-    haccpStorage.getTemperatureRecords(),
+    haccpStorage.getRecordsSince('temperatures', since.temperatures),
     haccpStorage.getAllFryers(),
-    haccpStorage.getOilRecords(),
+    haccpStorage.getRecordsSince('oils', since.oils),
     haccpStorage.getAllCleaningTasks(),
-    haccpStorage.getCleaningRecords(),
+    haccpStorage.getRecordsSince('cleanings', since.cleanings),
     haccpStorage.getCoolingRecords(),
     haccpStorage.getReceptions(),
     haccpStorage.getHazardRecords(),
@@ -76,7 +78,7 @@ function useTodoRecords(): LoadState {
       // The last load started wins: an earlier, slower one never overwrites newer records.
       const mine = ++latest;
       try {
-        const records = await loadTodoRecords();
+        const records = await loadTodoRecords(new Date());
         if (open && mine === latest) setState({ status: 'ready', records });
       } catch (error) {
         console.error('Dashboard', error);

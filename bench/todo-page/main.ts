@@ -72,7 +72,7 @@ window.todoBench = {
   async measure(rounds: number) {
     await haccpStorage.initializationPromise;
     const firstOpenMs = await dueListOpen();
-    const records = await loadTodoRecords();
+    const records = await loadTodoRecords(new Date());
     const computeMs: number[] = [];
     const openMs: number[] = [];
     const chartMs: number[] = [];

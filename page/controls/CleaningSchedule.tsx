@@ -38,7 +38,7 @@ const TOAST_DURATION = 3000;
 const FAILURE = failureToast(LOG_TAG, '❌ Erreur', TOAST_DURATION);
 
 const readTasks = () => haccpStorage.getCleaningTasks();
-const readRecords = () => haccpStorage.getCleaningRecords();
+const readRecords = () => haccpStorage.getRecentRecords('cleanings', SHOWN_RECORDS);
 
 function AdminHint({ lead, tail }: { lead: string; tail: string }) {
   return (

@@ -46,7 +46,7 @@ const CHANGE_EVENTS = ['haccp-cooking-records-changed'] as const;
 const SHOWN_RECORDS = 10;
 const FAILURE = failureToast(LOG_TAG, 'Erreur');
 
-const readCookingRecords = () => haccpStorage.getCookingRecords();
+const readCookingRecords = () => haccpStorage.getRecentRecords('cookings', SHOWN_RECORDS);
 
 export function CookingControl() {
   const { records, setRecords, loaded, reload } = useStoredList<CookingRecord>(

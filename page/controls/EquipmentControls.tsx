@@ -59,7 +59,7 @@ const NO_EQUIPMENT = 'Aucun équipement de température configuré';
 type TemperatureDraft = Omit<TemperatureRecord, 'id' | 'timestamp'>;
 
 const readEquipment = () => haccpStorage.getEquipments();
-const readRecords = () => haccpStorage.getTemperatureRecords();
+const readRecords = () => haccpStorage.getRecentRecords('temperatures', RECENT_TEMPERATURE_COUNT);
 
 function equipmentLabel(e: Equipment): string {
   return `${e.emoji ? `${e.emoji} ` : ''}${e.name} (${e.minTemp}°C à ${e.maxTemp}°C)`;

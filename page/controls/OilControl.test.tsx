@@ -6,7 +6,7 @@ import { OilControl } from './OilControl';
 
 const storage = vi.hoisted(() => ({
   getFryers: vi.fn(),
-  getOilRecords: vi.fn(),
+  getRecentRecords: vi.fn(),
   saveOilRecord: vi.fn(),
   deleteOilRecord: vi.fn(),
 }));
@@ -36,7 +36,7 @@ describe('OilControl unsaved input', () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
     vi.clearAllMocks();
     storage.getFryers.mockResolvedValue([fryer]);
-    storage.getOilRecords.mockResolvedValue([]);
+    storage.getRecentRecords.mockResolvedValue([]);
     storage.saveOilRecord.mockImplementation((record: unknown) => Promise.resolve(record));
   });
   afterEach(() => {
@@ -84,7 +84,7 @@ describe('OilControl opened for a fryer', () => {
   beforeEach(() => {
     vi.clearAllMocks();
     storage.getFryers.mockResolvedValue([fryer, { ...fryer, id: 'fryer-2', name: 'Friteuse B' }]);
-    storage.getOilRecords.mockResolvedValue([]);
+    storage.getRecentRecords.mockResolvedValue([]);
   });
   afterEach(cleanup);
 

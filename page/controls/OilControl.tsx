@@ -58,7 +58,7 @@ const VISUAL_OPTIONS = [
 ];
 
 const readFryers = () => haccpStorage.getFryers();
-const readOilRecords = () => haccpStorage.getOilRecords();
+const readOilRecords = () => haccpStorage.getRecentRecords('oils', RECENT_OIL_COUNT);
 
 function fryerLabel(f: Fryer): string {
   return `${f.emoji ? `${f.emoji} ` : ''}${f.name} (${f.oilCapacity}L - ${f.zone})`;

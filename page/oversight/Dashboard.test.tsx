@@ -5,11 +5,7 @@ import { Dashboard } from './Dashboard';
 
 vi.mock('@/storage', () => ({
   haccpStorage: {
-    getTemperatureRecords: vi.fn(async () => []),
-    getOilRecords: vi.fn(async () => []),
-    getCleaningRecords: vi.fn(async () => []),
-    getReceptions: vi.fn(async () => []),
-    getHazardRecords: vi.fn(async () => []),
+    getRecordsSince: vi.fn(async () => []),
     getSettings: vi.fn(async () => ({ companyName: '' })),
   },
 }));
@@ -17,7 +13,10 @@ vi.mock('@/storage', () => ({
 // The to-do card reads the same lists on its own; it is tested by itself.
 vi.mock('./TodayTodoCard', () => ({ TodayTodoCard: () => null }));
 
-const reads = vi.mocked(haccpStorage.getTemperatureRecords);
+/** The temperature reads: one per load of the day's activity. */
+const reads = () =>
+  vi.mocked(haccpStorage.getRecordsSince).mock.calls.filter(([kind]) => kind === 'temperatures')
+    .length;
 
 describe('Dashboard', () => {
   afterEach(() => {
@@ -28,16 +27,16 @@ describe('Dashboard', () => {
   it('reloads when refreshTrigger changes to a non-zero value, not when it returns to 0', async () => {
     const props = { setActiveTab: () => {}, notifyDirty: () => {} };
     const { rerender } = render(<Dashboard {...props} refreshTrigger={0} />);
-    await waitFor(() => expect(reads).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(reads()).toBe(1));
 
     rerender(<Dashboard {...props} refreshTrigger={1} />);
-    await waitFor(() => expect(reads).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(reads()).toBe(2));
     rerender(<Dashboard {...props} refreshTrigger={0} />);
     rerender(<Dashboard {...props} refreshTrigger={0} />);
     await new Promise((resolve) => setTimeout(resolve, 20));
-    expect(reads).toHaveBeenCalledTimes(2);
+    expect(reads()).toBe(2);
 
     window.dispatchEvent(new Event('haccp-oil_fryers-changed'));
-    await waitFor(() => expect(reads).toHaveBeenCalledTimes(3));
+    await waitFor(() => expect(reads()).toBe(3));
   });
 });

@@ -1,5 +1,14 @@
+import { IDBFactory } from 'fake-indexeddb';
 import { describe, expect, it } from 'vitest';
-import { isWithinDay, loadDayActivity, localDayBounds, oilReading } from './DashboardActivity';
+import { BrowserRecordStore } from '@/storage/browserRecordStore';
+import { startStorage } from '@/storage/testSupport';
+import {
+  isWithinDay,
+  loadDayActivity,
+  localDayBounds,
+  oilReading,
+  type DayActivityKind,
+} from './DashboardActivity';
 
 const now = new Date(2026, 11, 14, 15, 30, 0);
 const at = (day: number, h: number, m: number, s: number, ms = 0) =>
@@ -23,13 +32,16 @@ describe('dashboard day filter', () => {
 });
 
 describe('loadDayActivity', () => {
-  const source = (temperatures: unknown, hazards: unknown = []) => ({
-    getTemperatureRecords: async () => temperatures,
-    getOilRecords: async () => undefined,
-    getCleaningRecords: async () => 'not a list',
-    getReceptions: async () => [{ timestamp: at(13, 12, 0, 0) }],
-    getHazardRecords: async () => hazards,
-  });
+  const source = (temperatures: unknown, hazards: unknown = []) => {
+    const lists: Record<DayActivityKind, unknown> = {
+      temperatures,
+      oils: undefined,
+      cleanings: 'not a list',
+      receptions: [{ timestamp: at(13, 12, 0, 0) }],
+      hazards,
+    };
+    return { getRecordsSince: async (kind: DayActivityKind) => lists[kind] };
+  };
 
   it('counts every record of the day and lists the first 20 in store order', async () => {
     const readings = Array.from({ length: 25 }, (_, i) => ({
@@ -52,10 +64,36 @@ describe('loadDayActivity', () => {
     );
   });
 
+  it('counts the day from the stored records, whatever their ids', async () => {
+    const factory = new IDBFactory();
+    const raw = new BrowserRecordStore(factory);
+    const stamps = [
+      at(13, 23, 59, 59, 999),
+      at(14, 0, 0, 0),
+      at(14, 12, 0, 0),
+      at(14, 23, 59, 59, 999),
+      at(15, 0, 0, 0),
+    ];
+    for (const timestamp of stamps) {
+      await raw.save('temperature_records', { id: `temp-${Date.parse(timestamp)}`, timestamp });
+    }
+    await raw.save('temperature_records', { id: 'restored', timestamp: at(14, 10, 0, 0) });
+    const storage = await startStorage(factory, { clock: () => now.getTime() });
+    const activity = await loadDayActivity(storage, now);
+    expect(activity.lists.temperatures.map((r) => r.timestamp)).toEqual([
+      at(14, 23, 59, 59, 999),
+      at(14, 12, 0, 0),
+      at(14, 10, 0, 0),
+      at(14, 0, 0, 0),
+    ]);
+  });
+
   it('rejects when a read fails so the view can show zeros', async () => {
     const failing = {
-      ...source([]),
-      getOilRecords: () => Promise.reject(new Error('store closed')),
+      getRecordsSince: (kind: DayActivityKind) =>
+        kind === 'oils'
+          ? Promise.reject(new Error('store closed'))
+          : source([]).getRecordsSince(kind),
     };
     await expect(loadDayActivity(failing, now)).rejects.toThrow('store closed');
   });

@@ -50,13 +50,12 @@ export interface DayActivity {
   };
 }
 
-/** The five list operations the dashboard reads, each newest first. */
+/** The five kinds the dashboard shows. */
+export type DayActivityKind = 'temperatures' | 'oils' | 'cleanings' | 'receptions' | 'hazards';
+
+/** Reads a kind's records dated from `since` on, newest first, without the older ones. */
 export interface DayActivitySource {
-  getTemperatureRecords(): Promise<unknown>;
-  getOilRecords(): Promise<unknown>;
-  getCleaningRecords(): Promise<unknown>;
-  getReceptions(): Promise<unknown>;
-  getHazardRecords(): Promise<unknown>;
+  getRecordsSince(kind: DayActivityKind, since: number): Promise<unknown>;
 }
 
 export const DASHBOARD_LIST_LIMIT = 20;
@@ -94,14 +93,22 @@ function todays<T extends { timestamp?: string }>(result: unknown, bounds: DayBo
   );
 }
 
+/**
+ * The day's filter reads a date without time as UTC midnight and the storage
+ * as local midnight: reading from a day earlier keeps every record it may keep.
+ */
+const READ_MARGIN_MS = 86_400_000;
+
 /** Reads the five kinds one after the other and keeps today's records; a failure rejects. */
 export async function loadDayActivity(source: DayActivitySource, now: Date): Promise<DayActivity> {
   const bounds = localDayBounds(now);
-  const temperatures = todays<DashboardTemperature>(await source.getTemperatureRecords(), bounds);
-  const oils = todays<DashboardOil>(await source.getOilRecords(), bounds);
-  const cleanings = todays<DashboardCleaning>(await source.getCleaningRecords(), bounds);
-  const receptions = todays<DashboardReception>(await source.getReceptions(), bounds);
-  const dangers = todays<DashboardHazard>(await source.getHazardRecords(), bounds);
+  const read = (kind: DayActivityKind) =>
+    source.getRecordsSince(kind, bounds.start - READ_MARGIN_MS);
+  const temperatures = todays<DashboardTemperature>(await read('temperatures'), bounds);
+  const oils = todays<DashboardOil>(await read('oils'), bounds);
+  const cleanings = todays<DashboardCleaning>(await read('cleanings'), bounds);
+  const receptions = todays<DashboardReception>(await read('receptions'), bounds);
+  const dangers = todays<DashboardHazard>(await read('hazards'), bounds);
   const first = <T>(list: T[]) => list.slice(0, DASHBOARD_LIST_LIMIT);
   return {
     counts: {

@@ -6,11 +6,9 @@ import { TodayTodoCard } from './TodayTodoCard';
 vi.mock('@/storage', () => ({
   haccpStorage: {
     getAllEquipments: vi.fn(async () => []),
-    getTemperatureRecords: vi.fn(async () => []),
+    getRecordsSince: vi.fn(async () => []),
     getAllFryers: vi.fn(async () => []),
-    getOilRecords: vi.fn(async () => []),
     getAllCleaningTasks: vi.fn(async () => []),
-    getCleaningRecords: vi.fn(async () => []),
     getCoolingRecords: vi.fn(async () => []),
     getReceptions: vi.fn(async () => []),
     getHazardRecords: vi.fn(async () => []),
@@ -65,7 +63,7 @@ describe('TodayTodoCard', () => {
     render(<TodayTodoCard setActiveTab={() => {}} />);
     await screen.findByRole('button', { name: /Friteuse A/ });
 
-    storage.getOilRecords.mockResolvedValue([
+    const oils = [
       {
         id: 'oil-1',
         timestamp: new Date().toISOString(),
@@ -74,7 +72,9 @@ describe('TodayTodoCard', () => {
         operator: 'Léa',
         status: 'visual-ok',
       },
-    ]);
+    ];
+    storage.getRecordsSince.mockImplementation((async (kind: string) =>
+      kind === 'oils' ? oils : []) as never);
     window.dispatchEvent(new Event('haccp-oil-records-changed'));
     expect(await screen.findByText('✅ Tout est à jour pour le moment.')).toBeInTheDocument();
     expect(screen.queryByRole('button')).toBeNull();

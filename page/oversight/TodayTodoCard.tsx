@@ -40,7 +40,7 @@ function useTodoRecords(): LoadState {
       // The last load started wins: an earlier, slower one never overwrites newer records.
       const mine = ++latest;
       try {
-        const records = await loadTodoRecords();
+        const records = await loadTodoRecords(new Date());
         if (open && mine === latest) setState({ status: 'ready', records });
       } catch (error) {
         console.error('Dashboard', error);

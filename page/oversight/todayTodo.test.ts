@@ -7,7 +7,7 @@ import type {
   ReceptionProduct,
   ThermometerCalibration,
 } from '@/storage/types';
-import { todayTodo, type TodoKind, type TodoRecords } from './todayTodo';
+import { todayTodo, todoReadsSince, type TodoKind, type TodoRecords } from './todayTodo';
 
 /** A local moment: month is 1-based. */
 const at = (month: number, day: number, h = 0, m = 0) => new Date(2026, month - 1, day, h, m);
@@ -332,4 +332,48 @@ describe('thermometer calibrations older than 30 days', () => {
 
 it('nothing recorded and nothing configured: nothing due', () => {
   expect(todayTodo(NONE, at(12, 16, 9))).toEqual([]);
+});
+
+describe('records read from todoReadsSince', () => {
+  // One record of each kind every 29 hours over two months: some periods have one, some not.
+  const start = at(10, 20).getTime();
+  const times = Array.from({ length: 55 }, (_, i) => start + i * 29 * 3_600_000);
+  const all: TodoRecords = {
+    ...NONE,
+    equipments: [fridge],
+    fryers: [fryer],
+    cleaningTasks: [task('d', 'daily'), task('w', 'weekly'), task('m', 'monthly')],
+    temperatures: times.map((t) => reading(new Date(t).toISOString())),
+    oils: times.map((t) => ({
+      id: `oil-${t}`,
+      timestamp: new Date(t).toISOString(),
+      fryerId: 'fryer-1',
+    })),
+    cleanings: times.map((t, i) => ({
+      id: `cleaning-${t}`,
+      timestamp: new Date(t).toISOString(),
+      taskId: ['d', 'w', 'm'][i % 3],
+      status: 'completed',
+    })),
+  } as unknown as TodoRecords;
+  const since = <T extends { timestamp: string }>(list: readonly T[], from: number) =>
+    list.filter((r) => Date.parse(r.timestamp) >= from);
+
+  it.each([
+    ['Monday 8:00 in a week across a month end', at(11, 30, 8)],
+    ['Tuesday 1st 00:01', at(12, 1, 0, 1)],
+    ['noon sharp', at(12, 9, 12)],
+    ['Sunday 23:59', at(12, 13, 23, 59)],
+    ['after the clocks went back', at(10, 26, 9)],
+  ])('are enough for the list at %s', (_name, now) => {
+    const from = todoReadsSince(now);
+    const read = {
+      ...all,
+      temperatures: since(all.temperatures, from.temperatures),
+      oils: since(all.oils, from.oils),
+      cleanings: since(all.cleanings, from.cleanings),
+    };
+    expect(read.temperatures.length).toBeLessThan(all.temperatures.length);
+    expect(todayTodo(read, now)).toEqual(todayTodo(all, now));
+  });
 });

@@ -100,6 +100,27 @@ export function cleaningPeriod(frequency: string | undefined, now: Date): TimeSp
   };
 }
 
+/**
+ * From when the list needs the records of the kinds it checks by period: the
+ * half-day for readings, the day for oil, the longer of this week and this
+ * month for cleaning. Later moments need no older records. A day earlier
+ * still: a date without time counts as UTC midnight here but as local
+ * midnight in the storage's reads.
+ */
+export function todoReadsSince(now: Date): {
+  temperatures: number;
+  oils: number;
+  cleanings: number;
+} {
+  const weekly = cleaningPeriod('weekly', now).start;
+  const monthly = cleaningPeriod('monthly', now).start;
+  return {
+    temperatures: readingWindow(now).start - DAY_MS,
+    oils: cleaningPeriod('daily', now).start - DAY_MS,
+    cleanings: Math.min(weekly, monthly) - DAY_MS,
+  };
+}
+
 /** Whole calendar days from today to a "YYYY-MM-DD" day, read from its digits; null when unreadable. */
 export function daysUntil(day: string | undefined, now: Date): number | null {
   const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day?.trim() ?? '');

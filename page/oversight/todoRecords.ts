@@ -1,10 +1,14 @@
 import { haccpStorage } from '@/storage';
-import type { TodoRecords } from './todayTodo';
+import { todoReadsSince, type TodoRecords } from './todayTodo';
 
 const list = <T>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
 
-/** Every record the due list reads, from the storage. */
-export async function loadTodoRecords(): Promise<TodoRecords> {
+/**
+ * Every record the due list reads at `now`: kinds checked over a period are
+ * read from its start, the others whole.
+ */
+export async function loadTodoRecords(now: Date): Promise<TodoRecords> {
+  const since = todoReadsSince(now);
   const [
     equipments,
     temperatures,
@@ -18,11 +22,11 @@ export async function loadTodoRecords(): Promise<TodoRecords> {
     calibrations,
   ] = await Promise.all([
     haccpStorage.getAllEquipments(),
-    haccpStorage.getTemperatureRecords(),
+    haccpStorage.getRecordsSince('temperatures', since.temperatures),
     haccpStorage.getAllFryers(),
-    haccpStorage.getOilRecords(),
+    haccpStorage.getRecordsSince('oils', since.oils),
     haccpStorage.getAllCleaningTasks(),
-    haccpStorage.getCleaningRecords(),
+    haccpStorage.getRecordsSince('cleanings', since.cleanings),
     haccpStorage.getCoolingRecords(),
     haccpStorage.getReceptions(),
     haccpStorage.getHazardRecords(),

@@ -2,6 +2,7 @@
 // record kind, records kept whole as the page's own objects, plus a read cache
 // per store. A loaded list is the very list handed to callers.
 
+import { idAt, idTime, MAX_ID_TIME, MIN_ID_TIME } from './datedIds';
 import type { StoreName } from './types';
 
 export const DATABASE_NAME = 'haccp_database';
@@ -41,6 +42,20 @@ export function keyPathOf(store: StoreName): 'id' | 'key' {
 type AnyRecord = object;
 type Key = IDBValidKey;
 
+/**
+ * Which dated ids a ranged read takes: every id from a time on, or the newest
+ * ids first until `enough` answers true (it sees each record with its id time).
+ */
+export type IdTimeRange<T> =
+  | { from: number; to?: number }
+  | { newestFirst: true; enough: (record: T, time: number) => boolean };
+
+/** Keys of a store that are not "prefix-<13 digits>", found by one key-only read. */
+interface OtherKeys {
+  prefix: string;
+  keys: Set<Key>;
+}
+
 /** A loaded list and an index of its records by key (same objects). */
 interface CachedList {
   list: AnyRecord[];
@@ -73,6 +88,12 @@ export class BrowserRecordStore {
   private readonly loading = new Map<StoreName, Promise<AnyRecord[]>>();
   /** Bumped on every change of a store's cached list; lets readers skip re-sorting. */
   private readonly versions = new Map<StoreName, number>();
+  private readonly otherKeys = new Map<StoreName, OtherKeys>();
+  /**
+   * Stores whose list counts as open without being read: records added to
+   * them since are kept in the order of adding, as a loaded list appends them.
+   */
+  private readonly added = new Map<StoreName, Key[]>();
 
   /** `factory` is the IndexedDB to use; the page's own by default. */
   constructor(private readonly factory?: IDBFactory) {}
@@ -169,6 +190,8 @@ export class BrowserRecordStore {
       );
       // A clear or invalidation during the read wins over the list read before it.
       if (this.cacheVersion(store) !== version) return this.cache.get(store)?.list ?? list;
+      this.putAddedLast(store, list);
+      this.added.delete(store);
       this.setCache(store, list);
       return list;
     } finally {
@@ -192,10 +215,17 @@ export class BrowserRecordStore {
     const db = await this.database();
     const key = keyOf(store, record) as Key;
     let check: IDBRequest;
+    let isNew = false;
     const tx = db.transaction(store, 'readwrite');
     const done = transactionDone(tx);
     try {
       const objectStore = tx.objectStore(store);
+      if (this.added.has(store)) {
+        const before = objectStore.getKey(key);
+        before.onsuccess = () => {
+          if (before.result === undefined) isNew = true;
+        };
+      }
       objectStore.put(record);
       check = objectStore.get(key);
     } catch (error) {
@@ -218,6 +248,8 @@ export class BrowserRecordStore {
       throw new Error(`Failed to verify save for ${String(key)}`);
     }
     this.putInCache(store, key, stored, true);
+    this.noteKey(store, key, true);
+    if (isNew) this.noteAdded(store, key, true);
     return stored;
   }
 
@@ -270,6 +302,8 @@ export class BrowserRecordStore {
     for (const { store, record } of result) {
       // The cache holds its own copy, as a read from the store would give.
       this.putInCache(store, keyOf(store, record), structuredClone(record), true);
+      this.noteKey(store, keyOf(store, record) as Key, true);
+      this.noteAdded(store, keyOf(store, record) as Key, true);
     }
     return result;
   }
@@ -331,6 +365,8 @@ export class BrowserRecordStore {
     const done = transactionDone(tx);
     tx.objectStore(store).delete(id);
     await done;
+    this.noteKey(store, id, false);
+    this.noteAdded(store, id, false);
     const cached = this.cache.get(store);
     const previous = cached?.byKey.get(id);
     if (cached && previous !== undefined) {
@@ -353,6 +389,8 @@ export class BrowserRecordStore {
     const db = await this.database();
     await this.clearStore(db, store);
     this.setCache(store, []);
+    this.otherKeys.delete(store);
+    this.added.delete(store);
   }
 
   /** Empties every store at once, then drops the whole cache. */
@@ -366,8 +404,125 @@ export class BrowserRecordStore {
   invalidateCache(store?: StoreName): void {
     for (const name of store ? [store] : STORE_NAMES) {
       this.cache.delete(name);
+      this.otherKeys.delete(name);
+      this.added.delete(name);
       this.touch(name);
     }
+  }
+
+  /** Keeps the known other keys of a store in step with a written or removed key. */
+  private noteKey(store: StoreName, key: Key, present: boolean): void {
+    const known = this.otherKeys.get(store);
+    if (!known || idTime(key, known.prefix) !== undefined) return;
+    if (present) known.keys.add(key);
+    else known.keys.delete(key);
+  }
+
+  /**
+   * Lets the store's list count as open from now on without reading it: the
+   * list read later puts the records added meanwhile last, in the order they
+   * were added, as if it had been loaded now. A store already loaded is left as it is.
+   */
+  openListLazily(store: StoreName): void {
+    if (!this.cache.has(store) && !this.added.has(store)) this.added.set(store, []);
+  }
+
+  private noteAdded(store: StoreName, key: Key, present: boolean): void {
+    const added = this.added.get(store);
+    if (!added) return;
+    const index = added.findIndex((k) => this.compareKeys(k, key) === 0);
+    if (present && index < 0) added.push(key);
+    if (!present && index >= 0) added.splice(index, 1);
+  }
+
+  /** Moves the records added since the list counts as open to the end, in the order added. */
+  private putAddedLast(store: StoreName, list: AnyRecord[]): void {
+    const added = this.added.get(store);
+    if (!added || added.length === 0) return;
+    const rank = new Map<unknown, number>(added.map((key, i) => [key, i]));
+    const last = list.filter((r) => rank.has(keyOf(store, r)));
+    if (last.length === 0) return;
+    const first = list.filter((r) => !rank.has(keyOf(store, r)));
+    last.sort((a, b) => (rank.get(keyOf(store, a)) ?? 0) - (rank.get(keyOf(store, b)) ?? 0));
+    list.splice(0, list.length, ...first, ...last);
+  }
+
+  /** Puts records of `store` in the order its full list would hold them when read now. */
+  inListOrder<T extends AnyRecord>(store: StoreName, records: T[]): T[] {
+    records.sort((a, b) => this.compareKeys(keyOf(store, a), keyOf(store, b)));
+    this.putAddedLast(store, records);
+    return records;
+  }
+
+  /** Orders two keys as the store does. */
+  compareKeys(a: unknown, b: unknown): number {
+    return (this.factory ?? globalThis.indexedDB).cmp(a, b);
+  }
+
+  /**
+   * The records of `store` whose id is "prefix-<13 digits>" with a time in
+   * `range`, together with every record whose id is not of that form, read in
+   * one transaction without touching the cache. The order is left to the caller.
+   */
+  async getByIdTime<T extends AnyRecord>(
+    store: StoreName,
+    prefix: string,
+    range: IdTimeRange<T>,
+  ): Promise<T[]> {
+    const db = await this.database();
+    const tx = db.transaction(store, 'readonly');
+    const done = transactionDone(tx);
+    const objectStore = tx.objectStore(store);
+    const found: T[] = [];
+    const readOthers = (keys: Iterable<Key>) => {
+      for (const key of keys) {
+        const read = objectStore.get(key);
+        read.onsuccess = () => {
+          if (read.result !== undefined) found.push(read.result as T);
+        };
+      }
+    };
+    const known = this.otherKeys.get(store);
+    if (known?.prefix === prefix) {
+      readOthers(known.keys);
+    } else {
+      const scan = objectStore.getAllKeys();
+      scan.onsuccess = () => {
+        const keys = new Set(scan.result.filter((key) => idTime(key, prefix) === undefined));
+        // Set before this transaction ends: a later write then keeps it in step.
+        this.otherKeys.set(store, { prefix, keys });
+        readOthers(keys);
+      };
+    }
+    if ('from' in range) {
+      const from = Math.max(range.from, MIN_ID_TIME);
+      const to = Math.min(range.to ?? MAX_ID_TIME, MAX_ID_TIME);
+      if (from <= to) {
+        const bounds = IDBKeyRange.bound(idAt(prefix, from), idAt(prefix, to));
+        const read = objectStore.getAll(bounds);
+        read.onsuccess = () => {
+          for (const record of read.result as T[]) {
+            if (idTime(keyOf(store, record), prefix) !== undefined) found.push(record);
+          }
+        };
+      }
+    } else {
+      const bounds = IDBKeyRange.bound(idAt(prefix, MIN_ID_TIME), idAt(prefix, MAX_ID_TIME));
+      const cursor = objectStore.openCursor(bounds, 'prev');
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) return;
+        const time = idTime(at.primaryKey, prefix);
+        if (time !== undefined) {
+          const record = at.value as T;
+          found.push(record);
+          if (range.enough(record, time)) return;
+        }
+        at.continue();
+      };
+    }
+    await done;
+    return found;
   }
 }
 

@@ -128,6 +128,21 @@ describe('HACCPStorage in SQL mode', () => {
     expect((await storage.getProductionRecords())[0].rawMaterials).toEqual(materials);
   });
 
+  it('answers recent records as the filtered full list', async () => {
+    let now = Date.UTC(2026, 9, 25, 8);
+    const storage = await start(() => now);
+    for (const hours of [0, 5, 30, 31]) {
+      now = Date.UTC(2026, 9, 25, 8) + hours * 3_600_000;
+      await storage.saveOilRecord({ fryerId: 'fryer-1', method: 'visuel' } as never);
+    }
+    const full = await storage.getOilRecords();
+    const since = Date.UTC(2026, 9, 25, 12);
+    expect(await storage.getRecordsSince('oils', since)).toEqual(
+      full.filter((r) => Date.parse(r.timestamp) >= since),
+    );
+    expect(await storage.getRecentRecords('oils', 3)).toEqual(full.slice(0, 3));
+  });
+
   it('writes receptions with their lines and suppliers in column shape', async () => {
     const storage = await start();
     const supplier = await storage.saveSupplier({

@@ -58,7 +58,22 @@ interface Kind {
   event: ChangeKind;
   /** date field of the newest-first order; none for reference lists */
   sortField?: string;
+  /**
+   * prefix of the ids the facade makes, for kinds whose new records get their
+   * date from the same clock as their id (never more than ID_DATE_MARGIN_MS
+   * after the id's time): their recent records are read by id range
+   */
+  idPrefix?: string;
 }
+
+/**
+ * How much later than the time in its id a record of a kind with `idPrefix`
+ * may be dated: a day-only date, a clock that moved on between the id and
+ * the date, ids moved on by a millisecond to stay unique.
+ */
+const ID_DATE_MARGIN_MS = 86_400_000;
+/** Same for how much earlier, when looking for records older than five years. */
+const RETENTION_ID_MARGIN_MS = 7 * 86_400_000;
 
 const K = {
   equipments: { store: 'equipments', event: 'equipments' },
@@ -69,18 +84,46 @@ const K = {
     store: 'temperature_records',
     event: 'temperature-records',
     sortField: 'timestamp',
+    idPrefix: 'temp',
   },
-  oils: { store: 'oil_records', event: 'oil-records', sortField: 'timestamp' },
-  cleanings: { store: 'cleaning_records', event: 'cleaning-records', sortField: 'timestamp' },
-  hazards: { store: 'hazard_records', event: 'hazard-records', sortField: 'timestamp' },
-  receptions: { store: 'receptions', event: 'receptions', sortField: 'timestamp' },
-  coolings: { store: 'cooling_records', event: 'cooling-records', sortField: 'startTime' },
-  cookings: { store: 'cooking_records', event: 'cooking-records', sortField: 'timestamp' },
+  oils: { store: 'oil_records', event: 'oil-records', sortField: 'timestamp', idPrefix: 'oil' },
+  cleanings: {
+    store: 'cleaning_records',
+    event: 'cleaning-records',
+    sortField: 'timestamp',
+    idPrefix: 'cleaning',
+  },
+  hazards: {
+    store: 'hazard_records',
+    event: 'hazard-records',
+    sortField: 'timestamp',
+    idPrefix: 'hazard',
+  },
+  receptions: {
+    store: 'receptions',
+    event: 'receptions',
+    sortField: 'timestamp',
+    idPrefix: 'reception',
+  },
+  coolings: {
+    store: 'cooling_records',
+    event: 'cooling-records',
+    sortField: 'startTime',
+    idPrefix: 'cooling',
+  },
+  cookings: {
+    store: 'cooking_records',
+    event: 'cooking-records',
+    sortField: 'timestamp',
+    idPrefix: 'cooking',
+  },
   calibrations: {
     store: 'thermometer_calibrations',
     event: 'thermometer-calibrations',
     sortField: 'timestamp',
+    idPrefix: 'calibration',
   },
+  // Production and exit dates are the user's, not the id's: these kinds are read whole.
   productions: {
     store: 'production_records',
     event: 'production-records',
@@ -88,6 +131,24 @@ const K = {
   },
   sales: { store: 'sales_records', event: 'sales-records', sortField: 'saleDate' },
 } as const satisfies Record<string, Kind>;
+
+/** The dated record kinds, with the record each lists. */
+export interface DatedRecords {
+  temperatures: TemperatureRecord;
+  oils: OilRecord;
+  cleanings: CleaningRecord;
+  hazards: HazardRecord;
+  receptions: Reception;
+  coolings: CoolingRecord;
+  cookings: CookingRecord;
+  calibrations: ThermometerCalibration;
+  productions: ProductionRecord;
+  sales: SalesRecord;
+}
+export type DatedKind = keyof DatedRecords;
+
+/** Part of a newest-first list: the records dated from `since` on, or the first `limit`. */
+type DatedSelection = { since: number } | { limit: number };
 
 /** When a record gets a new id, and what date comes with it. */
 type IdRule =
@@ -216,6 +277,28 @@ function notFound(id: string, store: string): Error {
 
 function toTime(value: Date | string | number): number {
   return value instanceof Date ? value.getTime() : new Date(value).getTime();
+}
+
+/**
+ * Stop condition of a walk down the dated ids, newest first: once `limit`
+ * dated records are read, an id older than the oldest of their dates by more
+ * than the margin holds a record that cannot be among the `limit` newest.
+ * Records without a readable date go last and never count.
+ */
+function newestEnough(field: string, limit: number) {
+  let dated = 0;
+  let oldest = Infinity;
+  return (record: AnyRecord, idTime: number): boolean => {
+    if (dated < limit) {
+      const time = firstDate(record, [field]);
+      if (!Number.isNaN(time)) {
+        dated++;
+        oldest = Math.min(oldest, time);
+      }
+      return false;
+    }
+    return idTime < oldest - ID_DATE_MARGIN_MS;
+  };
 }
 
 export interface HACCPStorageOptions {
@@ -365,6 +448,36 @@ export class HACCPStorage {
         return copy as T[];
       }
     }
+  }
+
+  /**
+   * Part of a kind's newest-first list, exactly as the full list would give
+   * it. In the browser store, while the full list is not loaded, only the
+   * recent end of the dated ids is read (plus the records with other ids), and
+   * nothing goes into the cache.
+   */
+  private async dated<T>(kind: Kind, selection: DatedSelection): Promise<T[]> {
+    await this.ready();
+    const field = kind.sortField ?? 'timestamp';
+    const pick = (newestFirst: AnyRecord[]) =>
+      'since' in selection
+        ? newestFirst.filter((r) => firstDate(r, [field]) >= selection.since)
+        : newestFirst.slice(0, Math.max(0, selection.limit));
+    const prefix = kind.idPrefix;
+    if (this.mode() !== 'browser' || !prefix || this.store.isLoaded(kind.store)) {
+      return pick(await this.list<AnyRecord>(kind)) as T[];
+    }
+    const records = await this.store.getByIdTime<AnyRecord>(
+      kind.store,
+      prefix,
+      'since' in selection
+        ? { from: selection.since - ID_DATE_MARGIN_MS }
+        : { newestFirst: true, enough: newestEnough(field, selection.limit) },
+    );
+    // The full list's order first, so that equal dates keep the same order.
+    this.store.inListOrder(kind.store, records);
+    sortNewestFirst(records, field);
+    return pick(records) as T[];
   }
 
   private async saveRecord<T>(kind: Kind, record: AnyRecord): Promise<T> {
@@ -630,6 +743,15 @@ export class HACCPStorage {
       this.withId(r, 'sales', { when: 'no-id-keep-date', date: 'saleDate' }),
     );
 
+  // ---- Recent records ----------------------------------------------------------
+
+  /** The kind's records dated `since` (epoch ms) or later, newest first. */
+  getRecordsSince = <N extends DatedKind>(kind: N, since: number) =>
+    this.dated<DatedRecords[N]>(K[kind], { since });
+  /** The first `limit` records of the kind's newest-first list. */
+  getRecentRecords = <N extends DatedKind>(kind: N, limit: number) =>
+    this.dated<DatedRecords[N]>(K[kind], { limit });
+
   // ---- Settings ---------------------------------------------------------------
 
   async getSettings(): Promise<Settings> {
@@ -729,7 +851,17 @@ export class HACCPStorage {
       const limit = cutoff.getTime();
       for (const store of RETAINED_STORES) {
         try {
-          const records = await this.store.getAll<AnyRecord>(store);
+          // Kinds dated by their ids: only the old end of the ids (and other ids) is read.
+          const kinds: readonly Kind[] = Object.values(K);
+          const prefix = kinds.find((kind) => kind.store === store)?.idPrefix;
+          // Saves from now on keep their order as in a list loaded at start.
+          if (prefix) this.store.openListLazily(store);
+          const records = prefix
+            ? await this.store.getByIdTime<AnyRecord>(store, prefix, {
+                from: 0,
+                to: limit + RETENTION_ID_MARGIN_MS,
+              })
+            : await this.store.getAll<AnyRecord>(store);
           const old = records.filter((r) => firstDate(r, RETENTION_DATE_FIELDS) < limit);
           for (const record of old) await this.store.delete(store, record.id as string);
         } catch (error) {

@@ -26,7 +26,7 @@ export function TodoReminder({ openSectionIfIdle }: CompanionProps) {
     };
     const stop = startTodoReminder({
       isEnabled: () => haccpStorage.getTodoReminderEnabled(),
-      dueItems: async (now) => todayTodo(await loadTodoRecords(), now),
+      dueItems: async (now) => todayTodo(await loadTodoRecords(now), now),
       notify: async (title, body) => {
         const shown = await showReminder(title, body, () => {
           awaitingReturn = true;

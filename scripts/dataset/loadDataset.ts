@@ -16,7 +16,7 @@
 import { BrowserRecordStore } from '@/storage/browserRecordStore';
 import { hostBridge } from '@/storage/hostBridge';
 import { writePhotoBytes } from '@/storage/photoFiles';
-import type { StoreName } from '@/storage/types';
+import type { Reception, StoreName } from '@/storage/types';
 import { PHOTO_IMAGE_COUNT, planDataset, type DatasetOptions } from './plan';
 
 export interface LoadOptions extends DatasetOptions {
@@ -30,13 +30,15 @@ export interface LoadSummary {
   planMs: number;
   recordsMs: number;
   photosMs: number;
+  /** a lot received about a fifth of the period ago, drawn by productions or exits */
+  sampleLot: string;
 }
 
 /** A photo-like JPEG of about 300 KB: soft shapes under fine grain, distinct per `index`. */
 async function sampleJpeg(index: number): Promise<Uint8Array> {
   const canvas = document.createElement('canvas');
-  canvas.width = 1024;
-  canvas.height = 768;
+  canvas.width = 1600;
+  canvas.height = 1200;
   const context = canvas.getContext('2d');
   if (!context) throw new Error('canvas 2D indisponible');
   const hue = (index * 83) % 360;
@@ -57,16 +59,14 @@ async function sampleJpeg(index: number): Promise<Uint8Array> {
   // Grain keeps the encoder from shrinking the picture to a few kilobytes, as real photos do.
   const pixels = context.getImageData(0, 0, canvas.width, canvas.height);
   let seed = 1234567 + index;
-  for (let i = 0; i < pixels.data.length; i += 4) {
+  for (let i = 0; i < pixels.data.length; i++) {
+    if (i % 4 === 3) continue;
     seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
-    const grain = ((seed >>> 24) & 31) - 16;
-    pixels.data[i] += grain;
-    pixels.data[i + 1] += grain;
-    pixels.data[i + 2] += grain;
+    pixels.data[i] += ((seed >>> 24) & 31) - 16;
   }
   context.putImageData(pixels, 0, 0);
   const blob = await new Promise<Blob | null>((resolve) =>
-    canvas.toBlob(resolve, 'image/jpeg', 0.7),
+    canvas.toBlob(resolve, 'image/jpeg', 0.8),
   );
   if (!blob) throw new Error("l'image JPEG n'a pas pu être produite");
   return new Uint8Array(await blob.arrayBuffer());
@@ -108,7 +108,11 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
     }
   }
   const t3 = performance.now();
+  const receptions = plan.records.filter((r) => r.store === 'receptions');
+  const sample = receptions[Math.floor(receptions.length * 0.8)]?.record as unknown as
+    Reception | undefined;
   return {
+    sampleLot: sample?.products[0]?.lotNumber ?? '',
     records: plan.records.length,
     photos,
     photoBytes,

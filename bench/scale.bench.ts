@@ -14,6 +14,8 @@ import { startServedHost, stopServedHost } from '../e2e/host-fixture';
 
 const root = path.dirname(fileURLToPath(import.meta.url));
 const YEARS = Number(process.env.SCALE_YEARS ?? 5);
+/** Newest photos written through the host: the reception history shows the recent ones. */
+const PHOTO_LIMIT = Number(process.env.PHOTO_LIMIT ?? 300);
 const SECTION_TARGET_MS = 300;
 const TASK_TARGET_MS = 200;
 
@@ -183,8 +185,9 @@ test('sections first opened over years of records', async ({ page }) => {
     await dashboardShown(page, false);
     await page.addScriptTag({ path: path.join(root, '..', 'build', 'dataset', 'dataset.js') });
     const summary = await page.evaluate(
-      (years) => window.ostrelDataset.load({ years, end: new Date().toISOString(), seed: 1 }),
-      YEARS,
+      ([years, photoLimit]) =>
+        window.ostrelDataset.load({ years, end: new Date().toISOString(), seed: 1, photoLimit }),
+      [YEARS, PHOTO_LIMIT] as const,
     );
 
     const now = Date.now();
@@ -267,7 +270,7 @@ test('sections first opened over years of records', async ({ page }) => {
       `### Chromium on serve mode, ${YEARS} year(s) of records`,
       '',
       `Loaded: ${summary.records} records in ${(summary.recordsMs / 1000).toFixed(1)} s, ` +
-        `${summary.photos} photos (${(summary.photoBytes / 1048576).toFixed(0)} MB) in ${(summary.photosMs / 1000).toFixed(1)} s.`,
+        `${summary.photos} of ${summary.plannedPhotos} photos (${(summary.photoBytes / 1048576).toFixed(0)} MB) in ${(summary.photosMs / 1000).toFixed(1)} s.`,
       '',
       `| case | settled ms (target ≤ ${SECTION_TARGET_MS}) | longest task ms (target ≤ ${TASK_TARGET_MS}) | longest frame gap ms | storage reads | page reload to dashboard ms |`,
       '|---|---|---|---|---|---|',

@@ -7,7 +7,9 @@
 #    WebKitGTK window's first page script (target: ≤ 2 × the empty app);
 #  - resident memory: sum of the RSS of ostrel and its WebKit processes once
 #    the dashboard is shown;
-#  - disk: the web view profile (records) and the photo folder, per year.
+#  - disk: the web view profile (records) and the photo folder, per year. At
+#    most PHOTO_LIMIT (300) photos, the newest, are written through the bridge;
+#    the photo cost per year counts every photo the records refer to.
 # Prints markdown lines; bench/scale.sh gathers them.
 # Usage: YEARS="0 1" RUNS=3 bench/scale_window.sh   (needs `make build`; Xvfb without a display)
 set -euo pipefail
@@ -19,6 +21,7 @@ fi
 
 years_list=${YEARS:-0 1 5}
 runs=${RUNS:-3}
+photo_limit=${PHOTO_LIMIT:-300}
 build=${OSTREL_BUILD_DIR:-build/host}
 ostrel=$build/ostrel
 bare=$build/ostrel_bare_window
@@ -26,7 +29,7 @@ dataset=build/dataset/dataset.js
 [[ -f $dataset ]] || npx vite build -c scripts/dataset/vite.config.ts >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-scale-window.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'sleep 1; rm -rf "$work" 2>/dev/null || true' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 mkdir -p "$HOME"
 
@@ -71,12 +74,15 @@ for years in $years_list; do
   data=$work/data-$years
   mkdir -p "$data"
   load_note="no records"
+  photo_mb_per_year=0
   if [[ $years != 0 ]]; then
-    { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: new Date().toISOString(), seed: 1 });"; } >"$work/load.js"
+    { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: new Date().toISOString(), seed: 1, photoLimit: $photo_limit });"; } >"$work/load.js"
     summary=$(OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of)
     [[ -n $summary ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
     load_note=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));
-      console.log(`${s.records} records in ${(s.recordsMs / 1000).toFixed(1)} s, ${s.photos} photos (${(s.photoBytes / 1048576).toFixed(0)} MB) in ${(s.photosMs / 1000).toFixed(1)} s`)')
+      console.log(`${s.records} records in ${(s.recordsMs / 1000).toFixed(1)} s; ${s.photos} of ${s.plannedPhotos} photos written (${(s.photoBytes / 1048576).toFixed(0)} MB) in ${(s.photosMs / 1000).toFixed(1)} s`)')
+    photo_mb_per_year=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));
+      console.log(s.photos ? (s.photoBytes / s.photos * s.plannedPhotos / 1048576 / '"$years"').toFixed(0) : 0)')
   fi
   dashboard_script "$([[ $years != 0 ]] && echo true || echo false)" >"$work/dashboard.js"
 
@@ -102,13 +108,12 @@ for years in $years_list; do
   wait "$holder" 2>/dev/null || true
 
   records_kb=$(du -sk "$data/webview" 2>/dev/null | cut -f1)
-  photos_kb=$(du -sk "$data/haccp_photos" 2>/dev/null | cut -f1 || echo 0)
   echo "### Window, $years year(s) of records ($load_note)"
   echo
-  awk -v y="$years" -v s="$start_ms" -v e="${empty_ms:-$start_ms}" -v b="$bare_ms" -v n="$runs" -v r="$rss_kb" -v d="${records_kb:-0}" -v p="${photos_kb:-0}" 'BEGIN {
+  awk -v y="$years" -v s="$start_ms" -v e="${empty_ms:-$start_ms}" -v b="$bare_ms" -v n="$runs" -v r="$rss_kb" -v d="${records_kb:-0}" -v p="${photo_mb_per_year:-0}" 'BEGIN {
     printf "- start to dashboard shown with its counts, median of %d: %.0f ms; %.2f x the empty app (target <= 2); %.2f x the bare web-view window first script (%.0f ms)\n", n, s, s / e, s / b, b
     printf "- resident memory, ostrel + WebKit processes: %.0f MB\n", r / 1024
-    if (y > 0) printf "- disk: records (web view profile) %.1f MB, photos %.0f MB; per year %.1f MB + %.0f MB\n", d / 1024, p / 1024, d / 1024 / y, p / 1024 / y
+    if (y > 0) printf "- disk: records (web view profile) %.1f MB, %.1f MB per year; photos %.0f MB per year\n", d / 1024, d / 1024 / y, p
     else printf "- disk: web view profile %.1f MB\n", d / 1024
   }'
   echo

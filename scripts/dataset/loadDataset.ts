@@ -3,14 +3,16 @@
  * store and photo folder, from inside the page (the window through
  * OSTREL_SMOKE_SCRIPT, or Chromium on serve mode).
  *
- *   loadDataset({ years, end, seed, photoShare?, batch? }): Promise<LoadSummary>
+ *   loadDataset({ years, end, seed, photoShare?, batch?, photoLimit? }): Promise<LoadSummary>
  *
  * Records go through `BrowserRecordStore.putAllIfAbsent` in large
  * transactions (`batch` records each, 5000 by default): one save per record
  * would take minutes for five years. The reference items are put last, over
  * the default ones the starting page may have written meanwhile. Photos are
- * written through the photo folder's file commands when a host is there; the
- * sample JPEGs are drawn once on a canvas. Reload the page afterwards: the
+ * written through the photo folder's file commands when a host is there, the
+ * newest first and at most `photoLimit` of them (all by default: five years
+ * of photos through the bridge take long on a slow machine); the sample JPEGs
+ * are drawn once on a canvas. Reload the page afterwards: the
  * page's own store keeps the lists it had read before.
  */
 import { BrowserRecordStore } from '@/storage/browserRecordStore';
@@ -21,12 +23,15 @@ import { PHOTO_IMAGE_COUNT, planDataset, type DatasetOptions } from './plan';
 
 export interface LoadOptions extends DatasetOptions {
   batch?: number;
+  photoLimit?: number;
 }
 
 export interface LoadSummary {
   records: number;
   photos: number;
   photoBytes: number;
+  /** photos the records refer to, written or not */
+  plannedPhotos: number;
   planMs: number;
   recordsMs: number;
   photosMs: number;
@@ -100,7 +105,8 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
   if (hostBridge.isDesktopHost() && plan.photos.length > 0) {
     const images: Uint8Array[] = [];
     for (let i = 0; i < PHOTO_IMAGE_COUNT; i++) images.push(await sampleJpeg(i));
-    for (const photo of plan.photos) {
+    const newestFirst = [...plan.photos].reverse().slice(0, options.photoLimit ?? Infinity);
+    for (const photo of newestFirst) {
       const bytes = images[photo.image];
       await writePhotoBytes(photo.name, bytes, 60_000);
       photoBytes += bytes.length;
@@ -116,6 +122,7 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
     records: plan.records.length,
     photos,
     photoBytes,
+    plannedPhotos: plan.photos.length,
     planMs: t1 - t0,
     recordsMs: t2 - t1,
     photosMs: t3 - t2,

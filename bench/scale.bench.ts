@@ -266,6 +266,14 @@ test('sections first opened over years of records', async ({ page }) => {
       );
       console.log(rows.at(-1));
     }
+    // Where a slow open waits: one cold list read per kind, as the facade makes it.
+    await page.reload();
+    await dashboardShown(page, withRecords);
+    await page.addScriptTag({ path: path.join(root, '..', 'build', 'dataset', 'dataset.js') });
+    const costs = await page.evaluate(() => window.ostrelDataset.readCosts());
+    const costRows = costs.map(
+      (c) => `| ${c.store} | ${c.records} | ${c.readMs.toFixed(0)} | ${c.sortMs.toFixed(0)} |`,
+    );
     const lines = [
       `### Chromium on serve mode, ${YEARS} year(s) of records`,
       '',
@@ -275,6 +283,12 @@ test('sections first opened over years of records', async ({ page }) => {
       `| case | settled ms (target ≤ ${SECTION_TARGET_MS}) | longest task ms (target ≤ ${TASK_TARGET_MS}) | longest frame gap ms | storage reads | page reload to dashboard ms |`,
       '|---|---|---|---|---|---|',
       ...rows,
+      '',
+      'Cold list read per kind (whole store read, then sorted newest first):',
+      '',
+      '| store | records | read ms | sort ms |',
+      '|---|---|---|---|',
+      ...costRows,
       '',
     ];
     mkdirSync(path.join(root, 'results'), { recursive: true });

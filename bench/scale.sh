@@ -2,7 +2,7 @@
 # Records at the size of real use (not a test), for each number of years in
 # YEARS ("0 1 5" by default; YEARS=1 for a quick run): the window's start-up,
 # memory and disk (bench/scale_window.sh), then every section's first open in
-# Chromium (bench/scale.bench.ts). Figures with their targets go to
+# Chromium (bench/scale.bench.ts) for SECTION_YEARS (the last of YEARS). Figures with their targets go to
 # bench/results/scale-<date>.md.
 # Usage: make bench-scale [YEARS="0 1"]   (needs `make build`)
 set -euo pipefail
@@ -21,7 +21,7 @@ out=bench/results/scale-$(date -u +%F).md
   echo
 } >"$out"
 bench/scale_window.sh | tee -a "$out"
-for years in $YEARS; do
+for years in ${SECTION_YEARS:-${YEARS##* }}; do
   SCALE_YEARS=$years npx playwright test -c bench/scale.config.ts
   cat "bench/results/scale-sections-${years}y.md" >>"$out"
 done

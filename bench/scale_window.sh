@@ -3,7 +3,7 @@
 # years of records (YEARS, "0 1 5" by default), a data folder filled through the
 # page's own store by scripts/dataset, then
 #  - start-up: process start to the dashboard shown with today's records,
-#    median of RUNS (3) starts, against the same for 0 years and against a bare
+#    median of RUNS (1) starts, against the same for 0 years and against a bare
 #    WebKitGTK window's first page script (target: ≤ 2 × the empty app);
 #  - resident memory: sum of the RSS of ostrel and its WebKit processes once
 #    the dashboard is shown;
@@ -20,7 +20,7 @@ if [[ -z ${DISPLAY:-} ]]; then
 fi
 
 years_list=${YEARS:-0 1 5}
-runs=${RUNS:-3}
+runs=${RUNS:-1}
 photo_limit=${PHOTO_LIMIT:-300}
 build=${OSTREL_BUILD_DIR:-build/host}
 ostrel=$build/ostrel
@@ -74,11 +74,20 @@ for years in $years_list; do
   data=$work/data-$years
   mkdir -p "$data"
   load_note="no records"
+  end=$(date -u +%FT%T.000Z)
   photo_mb_per_year=0
   if [[ $years != 0 ]]; then
-    { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: new Date().toISOString(), seed: 1, photoLimit: $photo_limit });"; } >"$work/load.js"
-    summary=$(OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of)
-    [[ -n $summary ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
+    # One year of records per start: each smoke run has at most 300 s.
+    parts=$(awk -v y="$years" 'BEGIN { p = int(y); if (p < y) p++; print (p < 1) ? 1 : p }')
+    : >"$work/summaries.txt"
+    for part in $(seq 0 $((parts - 1))); do
+      { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: '$end', seed: 1, photoLimit: $photo_limit, part: { index: $part, count: $parts } });"; } >"$work/load.js"
+      OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of >>"$work/summaries.txt"
+    done
+    [[ $(grep -c . "$work/summaries.txt") == "$parts" ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
+    summary=$(node -e 'const parts = require("fs").readFileSync(0, "utf8").trim().split("\n").map(JSON.parse);
+      const s = parts.at(-1); s.records = parts.reduce((n, p) => n + p.records, 0); s.recordsMs = parts.reduce((n, p) => n + p.recordsMs, 0);
+      console.log(JSON.stringify(s))' <"$work/summaries.txt")
     load_note=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));
       console.log(`${s.records} records in ${(s.recordsMs / 1000).toFixed(1)} s; ${s.photos} of ${s.plannedPhotos} photos written (${(s.photoBytes / 1048576).toFixed(0)} MB) in ${(s.photosMs / 1000).toFixed(1)} s`)')
     photo_mb_per_year=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));

@@ -3,7 +3,7 @@
  * store and photo folder, from inside the page (the window through
  * OSTREL_SMOKE_SCRIPT, or Chromium on serve mode).
  *
- *   loadDataset({ years, end, seed, photoShare?, batch?, photoLimit? }): Promise<LoadSummary>
+ *   loadDataset({ years, end, seed, photoShare?, batch?, photoLimit?, part? }): Promise<LoadSummary>
  *
  * Records go through `BrowserRecordStore.putAllIfAbsent` in large
  * transactions (`batch` records each, 5000 by default): one save per record
@@ -12,7 +12,9 @@
  * written through the photo folder's file commands when a host is there, the
  * newest first and at most `photoLimit` of them (all by default: five years
  * of photos through the bridge take long on a slow machine); the sample JPEGs
- * are drawn once on a canvas. Reload the page afterwards: the
+ * are drawn once on a canvas. `part: { index, count }` writes only the
+ * index-th of `count` equal shares of the records, and the reference items and
+ * photos with the last share: a loader with a time limit runs once per share. Reload the page afterwards: the
  * page's own store keeps the lists it had read before.
  */
 import { BrowserRecordStore } from '@/storage/browserRecordStore';
@@ -24,6 +26,7 @@ import { PHOTO_IMAGE_COUNT, planDataset, type DatasetOptions } from './plan';
 export interface LoadOptions extends DatasetOptions {
   batch?: number;
   photoLimit?: number;
+  part?: { index: number; count: number };
 }
 
 export interface LoadSummary {
@@ -83,10 +86,14 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
   const plan = planDataset(options);
   const t1 = performance.now();
 
+  const { index, count } = options.part ?? { index: 0, count: 1 };
+  const share = Math.ceil(plan.records.length / count);
+  const records = plan.records.slice(index * share, (index + 1) * share);
+  const last = index === count - 1;
   const store = new BrowserRecordStore();
   await store.initialize();
-  for (let from = 0; from < plan.records.length; from += batch) {
-    await store.putAllIfAbsent(plan.records.slice(from, from + batch));
+  for (let from = 0; from < records.length; from += batch) {
+    await store.putAllIfAbsent(records.slice(from, from + batch));
   }
   const reference: [StoreName, readonly object[]][] = [
     ['equipments', plan.reference.equipments],
@@ -95,14 +102,14 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
     ['suppliers', plan.reference.suppliers],
     ['settings', [{ key: 'companyName', value: 'Friterie du Port' }]],
   ];
-  for (const [name, items] of reference) {
+  for (const [name, items] of last ? reference : []) {
     for (const item of items) await store.save(name, item);
   }
   const t2 = performance.now();
 
   let photoBytes = 0;
   let photos = 0;
-  if (hostBridge.isDesktopHost() && plan.photos.length > 0) {
+  if (last && hostBridge.isDesktopHost() && plan.photos.length > 0) {
     const images: Uint8Array[] = [];
     for (let i = 0; i < PHOTO_IMAGE_COUNT; i++) images.push(await sampleJpeg(i));
     const newestFirst = [...plan.photos].reverse().slice(0, options.photoLimit ?? Infinity);
@@ -119,7 +126,7 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
     Reception | undefined;
   return {
     sampleLot: sample?.products[0]?.lotNumber ?? '',
-    records: plan.records.length,
+    records: records.length,
     photos,
     photoBytes,
     plannedPhotos: plan.photos.length,

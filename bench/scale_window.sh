@@ -77,12 +77,13 @@ for years in $years_list; do
   end=$(date -u +%FT%T.000Z)
   photo_mb_per_year=0
   if [[ $years != 0 ]]; then
-    # One year of records per start: each smoke run has at most 300 s.
-    parts=$(awk -v y="$years" 'BEGIN { p = int(y); if (p < y) p++; print (p < 1) ? 1 : p }')
+    # Half a year of records per start: each smoke run has at most 300 s.
+    parts=$(awk -v y="$years" 'BEGIN { p = int(2 * y); if (p < 2 * y) p++; print (p < 1) ? 1 : p }')
     : >"$work/summaries.txt"
     for part in $(seq 0 $((parts - 1))); do
       { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: '$end', seed: 1, photoLimit: $photo_limit, part: { index: $part, count: $parts } });"; } >"$work/load.js"
-      OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of >>"$work/summaries.txt"
+      OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of >>"$work/summaries.txt" ||
+        echo "loading share $((part + 1)) of $parts failed" >&2
     done
     [[ $(grep -c . "$work/summaries.txt") == "$parts" ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
     summary=$(node -e 'const parts = require("fs").readFileSync(0, "utf8").trim().split("\n").map(JSON.parse);

@@ -80,12 +80,15 @@ for years in $years_list; do
     # Half a year of records per start: each smoke run has at most 300 s.
     parts=$(awk -v y="$years" 'BEGIN { p = int(2 * y); if (p < 2 * y) p++; print (p < 1) ? 1 : p }')
     : >"$work/summaries.txt"
-    for part in $(seq 0 $((parts - 1))); do
-      { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: '$end', seed: 1, photoLimit: $photo_limit, part: { index: $part, count: $parts } });"; } >"$work/load.js"
+    for part in $(seq 0 "$parts"); do
+      # The shares of the records, then the photos alone.
+      share="part: { index: $part, count: $parts }"
+      ((part < parts)) || share="photosOnly: true"
+      { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: '$end', seed: 1, photoLimit: $photo_limit, $share });"; } >"$work/load.js"
       OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of >>"$work/summaries.txt" ||
         echo "loading share $((part + 1)) of $parts failed" >&2
     done
-    [[ $(grep -c . "$work/summaries.txt") == "$parts" ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
+    [[ $(grep -c . "$work/summaries.txt") == $((parts + 1)) ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
     summary=$(node -e 'const parts = require("fs").readFileSync(0, "utf8").trim().split("\n").map(JSON.parse);
       const s = parts.at(-1); s.records = parts.reduce((n, p) => n + p.records, 0); s.recordsMs = parts.reduce((n, p) => n + p.recordsMs, 0);
       console.log(JSON.stringify(s))' <"$work/summaries.txt")

@@ -13,8 +13,9 @@
  * newest first and at most `photoLimit` of them (all by default: five years
  * of photos through the bridge take long on a slow machine); the sample JPEGs
  * are drawn once on a canvas. `part: { index, count }` writes only the
- * index-th of `count` equal shares of the records, and the reference items and
- * photos with the last share: a loader with a time limit runs once per share. Reload the page afterwards: the
+ * index-th of `count` equal shares of the records (the reference items with the
+ * last share) and no photo; `photosOnly` writes the photos alone: a loader with
+ * a time limit runs once per share, then once for the photos. Reload the page afterwards: the
  * page's own store keeps the lists it had read before.
  */
 import { BrowserRecordStore } from '@/storage/browserRecordStore';
@@ -27,6 +28,7 @@ export interface LoadOptions extends DatasetOptions {
   batch?: number;
   photoLimit?: number;
   part?: { index: number; count: number };
+  photosOnly?: boolean;
 }
 
 export interface LoadSummary {
@@ -88,7 +90,7 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
 
   const { index, count } = options.part ?? { index: 0, count: 1 };
   const share = Math.ceil(plan.records.length / count);
-  const records = plan.records.slice(index * share, (index + 1) * share);
+  const records = options.photosOnly ? [] : plan.records.slice(index * share, (index + 1) * share);
   const last = index === count - 1;
   const store = new BrowserRecordStore();
   await store.initialize();
@@ -102,14 +104,15 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
     ['suppliers', plan.reference.suppliers],
     ['settings', [{ key: 'companyName', value: 'Friterie du Port' }]],
   ];
-  for (const [name, items] of last ? reference : []) {
+  for (const [name, items] of last && !options.photosOnly ? reference : []) {
     for (const item of items) await store.save(name, item);
   }
   const t2 = performance.now();
 
   let photoBytes = 0;
   let photos = 0;
-  if (last && hostBridge.isDesktopHost() && plan.photos.length > 0) {
+  const withPhotos = options.photosOnly || !options.part;
+  if (withPhotos && hostBridge.isDesktopHost() && plan.photos.length > 0) {
     const images: Uint8Array[] = [];
     for (let i = 0; i < PHOTO_IMAGE_COUNT; i++) images.push(await sampleJpeg(i));
     const newestFirst = [...plan.photos].reverse().slice(0, options.photoLimit ?? Infinity);

@@ -6,7 +6,7 @@ PORT ?= 4317
 KILLS ?= 300
 HOST_BUILD := build/host
 
-.PHONY: all setup page host build run test test-host test-page test-e2e test-window-e2e lint bench package clean reliability test-reliability
+.PHONY: all setup page host build run test test-host test-page test-e2e test-window-e2e lint bench bench-scale package clean reliability test-reliability
 
 all: build
 
@@ -55,6 +55,9 @@ lint:
 
 bench: build
 	scripts/bench.sh
+
+bench-scale: build
+	bench/scale.sh
 
 # Crash durability: the window killed KILLS times while it saves; figures also
 # in bench/results/reliability.txt.

@@ -26,3 +26,6 @@ bench/window_startup.sh
 # Serve mode: memory peak while a process without the secret sends 1 GB to the bridge.
 bench/serve_body_memory.py --binary build/ostrel
 bench/serve_body_memory.py --binary build/ostrel --chunked
+
+# Five years of records: window start-up, memory, disk and every section's first open.
+bench/scale.sh

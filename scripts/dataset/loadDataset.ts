@@ -3,40 +3,52 @@
  * store and photo folder, from inside the page (the window through
  * OSTREL_SMOKE_SCRIPT, or Chromium on serve mode).
  *
- *   loadDataset({ years, end, seed, photoShare?, batch? }): Promise<LoadSummary>
+ *   loadDataset({ years, end, seed, photoShare?, batch?, photoLimit?, part? }): Promise<LoadSummary>
  *
  * Records go through `BrowserRecordStore.putAllIfAbsent` in large
  * transactions (`batch` records each, 5000 by default): one save per record
  * would take minutes for five years. The reference items are put last, over
  * the default ones the starting page may have written meanwhile. Photos are
- * written through the photo folder's file commands when a host is there; the
- * sample JPEGs are drawn once on a canvas. Reload the page afterwards: the
+ * written through the photo folder's file commands when a host is there, the
+ * newest first and at most `photoLimit` of them (all by default: five years
+ * of photos through the bridge take long on a slow machine); the sample JPEGs
+ * are drawn once on a canvas. `part: { index, count }` writes only the
+ * index-th of `count` equal shares of the records (the reference items with the
+ * last share) and no photo; `photosOnly` writes the photos alone: a loader with
+ * a time limit runs once per share, then once for the photos. Reload the page afterwards: the
  * page's own store keeps the lists it had read before.
  */
 import { BrowserRecordStore } from '@/storage/browserRecordStore';
 import { hostBridge } from '@/storage/hostBridge';
 import { writePhotoBytes } from '@/storage/photoFiles';
-import type { StoreName } from '@/storage/types';
+import type { Reception, StoreName } from '@/storage/types';
 import { PHOTO_IMAGE_COUNT, planDataset, type DatasetOptions } from './plan';
 
 export interface LoadOptions extends DatasetOptions {
   batch?: number;
+  photoLimit?: number;
+  part?: { index: number; count: number };
+  photosOnly?: boolean;
 }
 
 export interface LoadSummary {
   records: number;
   photos: number;
   photoBytes: number;
+  /** photos the records refer to, written or not */
+  plannedPhotos: number;
   planMs: number;
   recordsMs: number;
   photosMs: number;
+  /** a lot received about a fifth of the period ago, drawn by productions or exits */
+  sampleLot: string;
 }
 
 /** A photo-like JPEG of about 300 KB: soft shapes under fine grain, distinct per `index`. */
 async function sampleJpeg(index: number): Promise<Uint8Array> {
   const canvas = document.createElement('canvas');
-  canvas.width = 1024;
-  canvas.height = 768;
+  canvas.width = 1600;
+  canvas.height = 1200;
   const context = canvas.getContext('2d');
   if (!context) throw new Error('canvas 2D indisponible');
   const hue = (index * 83) % 360;
@@ -57,16 +69,14 @@ async function sampleJpeg(index: number): Promise<Uint8Array> {
   // Grain keeps the encoder from shrinking the picture to a few kilobytes, as real photos do.
   const pixels = context.getImageData(0, 0, canvas.width, canvas.height);
   let seed = 1234567 + index;
-  for (let i = 0; i < pixels.data.length; i += 4) {
+  for (let i = 0; i < pixels.data.length; i++) {
+    if (i % 4 === 3) continue;
     seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
-    const grain = ((seed >>> 24) & 31) - 16;
-    pixels.data[i] += grain;
-    pixels.data[i + 1] += grain;
-    pixels.data[i + 2] += grain;
+    pixels.data[i] += ((seed >>> 24) & 31) - 16;
   }
   context.putImageData(pixels, 0, 0);
   const blob = await new Promise<Blob | null>((resolve) =>
-    canvas.toBlob(resolve, 'image/jpeg', 0.7),
+    canvas.toBlob(resolve, 'image/jpeg', 0.8),
   );
   if (!blob) throw new Error("l'image JPEG n'a pas pu être produite");
   return new Uint8Array(await blob.arrayBuffer());
@@ -78,10 +88,14 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
   const plan = planDataset(options);
   const t1 = performance.now();
 
+  const { index, count } = options.part ?? { index: 0, count: 1 };
+  const share = Math.ceil(plan.records.length / count);
+  const records = options.photosOnly ? [] : plan.records.slice(index * share, (index + 1) * share);
+  const last = index === count - 1;
   const store = new BrowserRecordStore();
   await store.initialize();
-  for (let from = 0; from < plan.records.length; from += batch) {
-    await store.putAllIfAbsent(plan.records.slice(from, from + batch));
+  for (let from = 0; from < records.length; from += batch) {
+    await store.putAllIfAbsent(records.slice(from, from + batch));
   }
   const reference: [StoreName, readonly object[]][] = [
     ['equipments', plan.reference.equipments],
@@ -90,17 +104,19 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
     ['suppliers', plan.reference.suppliers],
     ['settings', [{ key: 'companyName', value: 'Friterie du Port' }]],
   ];
-  for (const [name, items] of reference) {
+  for (const [name, items] of last && !options.photosOnly ? reference : []) {
     for (const item of items) await store.save(name, item);
   }
   const t2 = performance.now();
 
   let photoBytes = 0;
   let photos = 0;
-  if (hostBridge.isDesktopHost() && plan.photos.length > 0) {
+  const withPhotos = options.photosOnly || !options.part;
+  if (withPhotos && hostBridge.isDesktopHost() && plan.photos.length > 0) {
     const images: Uint8Array[] = [];
     for (let i = 0; i < PHOTO_IMAGE_COUNT; i++) images.push(await sampleJpeg(i));
-    for (const photo of plan.photos) {
+    const newestFirst = [...plan.photos].reverse().slice(0, options.photoLimit ?? Infinity);
+    for (const photo of newestFirst) {
       const bytes = images[photo.image];
       await writePhotoBytes(photo.name, bytes, 60_000);
       photoBytes += bytes.length;
@@ -108,10 +124,15 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
     }
   }
   const t3 = performance.now();
+  const receptions = plan.records.filter((r) => r.store === 'receptions');
+  const sample = receptions[Math.floor(receptions.length * 0.8)]?.record as unknown as
+    Reception | undefined;
   return {
-    records: plan.records.length,
+    sampleLot: sample?.products[0]?.lotNumber ?? '',
+    records: records.length,
     photos,
     photoBytes,
+    plannedPhotos: plan.photos.length,
     planMs: t1 - t0,
     recordsMs: t2 - t1,
     photosMs: t3 - t2,

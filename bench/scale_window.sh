@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The desktop window at the size of real use (not a test): for each number of
+# years of records (YEARS, "0 1 5" by default), a data folder filled through the
+# page's own store by scripts/dataset, then
+#  - start-up: process start to the dashboard shown with today's records,
+#    median of RUNS (1) starts, against the same for 0 years and against a bare
+#    WebKitGTK window's first page script (target: ≤ 2 × the empty app);
+#  - resident memory: sum of the RSS of ostrel and its WebKit processes once
+#    the dashboard is shown;
+#  - disk: the web view profile (records) and the photo folder, per year. At
+#    most PHOTO_LIMIT (300) photos, the newest, are written through the bridge;
+#    the photo cost per year counts every photo the records refer to.
+# Prints markdown lines; bench/scale.sh gathers them.
+# Usage: YEARS="0 1" RUNS=3 bench/scale_window.sh   (needs `make build`; Xvfb without a display)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ -z ${DISPLAY:-} ]]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+years_list=${YEARS:-0 1 5}
+runs=${RUNS:-1}
+photo_limit=${PHOTO_LIMIT:-300}
+build=${OSTREL_BUILD_DIR:-build/host}
+ostrel=$build/ostrel
+bare=$build/ostrel_bare_window
+dataset=build/dataset/dataset.js
+[[ -f $dataset ]] || npx vite build -c scripts/dataset/vite.config.ts >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-scale-window.XXXXXX")
+trap 'sleep 1; rm -rf "$work" 2>/dev/null || true' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$HOME"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+result_of() { sed -n 's/^smoke script result: //p'; }
+json_field() { node -e 'const r = JSON.parse(require("fs").readFileSync(0, "utf8")); console.log(r[process.argv[1]])' "$1"; }
+
+# Waits for the dashboard; with records, until today's readings are counted.
+dashboard_script() {
+  cat <<EOF
+const withRecords = $1;
+const shown = () =>
+  [...document.querySelectorAll('h1')].some((h) => h.textContent.includes('Tableau de Bord HACCP')) &&
+  (!withRecords || (document.querySelector('[data-tile="temperatures"] span')?.textContent ?? '0') !== '0');
+while (!shown()) await new Promise((resolve) => setTimeout(resolve, 5));
+return { shownEpoch: performance.timeOrigin + performance.now() };
+EOF
+}
+
+# Sum of the resident memory (kB) of a process and all its descendants.
+tree_rss_kb() {
+  local pids=("$1") all=() pid
+  while ((${#pids[@]})); do
+    pid=${pids[0]}
+    pids=("${pids[@]:1}")
+    all+=("$pid")
+    for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do pids+=("$child"); done
+  done
+  for pid in "${all[@]}"; do awk '/^VmRSS:/ { print $2 }' /proc/"$pid"/status 2>/dev/null; done |
+    awk '{ s += $1 } END { print s + 0 }'
+}
+
+# The bare window: process start to its first page script.
+"$bare" >/dev/null 2>&1
+for _ in $(seq 1 "$runs"); do
+  "$bare" 2>/dev/null | sed -n 's/.*ok: first page script \([0-9.]*\) ms.*/\1/p'
+done | median >"$work/bare.txt"
+bare_ms=$(cat "$work/bare.txt")
+
+empty_ms=""
+for years in $years_list; do
+  data=$work/data-$years
+  mkdir -p "$data"
+  load_note="no records"
+  end=$(date -u +%FT%T.000Z)
+  photo_mb_per_year=0
+  if [[ $years != 0 ]]; then
+    # Half a year of records per start: each smoke run has at most 300 s.
+    parts=$(awk -v y="$years" 'BEGIN { p = int(2 * y); if (p < 2 * y) p++; print (p < 1) ? 1 : p }')
+    : >"$work/summaries.txt"
+    for part in $(seq 0 "$parts"); do
+      # The shares of the records, then the photos alone.
+      share="part: { index: $part, count: $parts }"
+      ((part < parts)) || share="photosOnly: true"
+      { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: '$end', seed: 1, photoLimit: $photo_limit, $share });"; } >"$work/load.js"
+      OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of >>"$work/summaries.txt" ||
+        echo "loading share $((part + 1)) of $parts failed" >&2
+    done
+    [[ $(grep -c . "$work/summaries.txt") == $((parts + 1)) ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
+    summary=$(node -e 'const parts = require("fs").readFileSync(0, "utf8").trim().split("\n").map(JSON.parse);
+      const s = parts.at(-1); s.records = parts.reduce((n, p) => n + p.records, 0); s.recordsMs = parts.reduce((n, p) => n + p.recordsMs, 0);
+      console.log(JSON.stringify(s))' <"$work/summaries.txt")
+    load_note=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));
+      console.log(`${s.records} records in ${(s.recordsMs / 1000).toFixed(1)} s; ${s.photos} of ${s.plannedPhotos} photos written (${(s.photoBytes / 1048576).toFixed(0)} MB) in ${(s.photosMs / 1000).toFixed(1)} s`)')
+    photo_mb_per_year=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));
+      console.log(s.photos ? (s.photoBytes / s.photos * s.plannedPhotos / 1048576 / '"$years"').toFixed(0) : 0)')
+  fi
+  dashboard_script "$([[ $years != 0 ]] && echo true || echo false)" >"$work/dashboard.js"
+
+  # A first start cleans up and settles the profile; then the measured starts.
+  OSTREL_SMOKE_SCRIPT="$work/dashboard.js" OSTREL_SMOKE_TIME_LIMIT=120 "$ostrel" --smoke-test --data-dir "$data" >/dev/null 2>&1
+  : >"$work/starts.txt"
+  for _ in $(seq 1 "$runs"); do
+    start=$(date +%s%3N)
+    shown=$(OSTREL_SMOKE_SCRIPT="$work/dashboard.js" OSTREL_SMOKE_TIME_LIMIT=120 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of | json_field shownEpoch)
+    awk -v s="$shown" -v t="$start" 'BEGIN { printf "%.0f\n", s - t }' >>"$work/starts.txt"
+  done
+  start_ms=$(median <"$work/starts.txt")
+  [[ $years == 0 ]] && empty_ms=$start_ms
+
+  # Resident memory with the dashboard shown: the window held open, then ended by its id.
+  OSTREL_SMOKE_SCRIPT="$work/dashboard.js" OSTREL_SMOKE_HOLD=1 OSTREL_SMOKE_TIME_LIMIT=120 \
+    "$ostrel" --smoke-test --data-dir "$data" >"$work/hold.txt" 2>/dev/null &
+  holder=$!
+  for _ in $(seq 1 600); do grep -q '^smoke script result' "$work/hold.txt" && break; sleep 0.1; done
+  sleep 1
+  rss_kb=$(tree_rss_kb "$holder")
+  kill "$holder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+
+  records_kb=$(du -sk "$data/webview" 2>/dev/null | cut -f1)
+  echo "### Window, $years year(s) of records ($load_note)"
+  echo
+  awk -v y="$years" -v s="$start_ms" -v e="${empty_ms:-$start_ms}" -v b="$bare_ms" -v n="$runs" -v r="$rss_kb" -v d="${records_kb:-0}" -v p="${photo_mb_per_year:-0}" 'BEGIN {
+    printf "- start to dashboard shown with its counts, median of %d: %.0f ms; %.2f x the empty app (target <= 2); %.2f x the bare web-view window first script (%.0f ms)\n", n, s, s / e, s / b, b
+    printf "- resident memory, ostrel + WebKit processes: %.0f MB\n", r / 1024
+    if (y > 0) printf "- disk: records (web view profile) %.1f MB, %.1f MB per year; photos %.0f MB per year\n", d / 1024, d / 1024 / y, p
+    else printf "- disk: web view profile %.1f MB\n", d / 1024
+  }'
+  echo
+done

@@ -5,8 +5,12 @@ JOBS ?= $(shell nproc)
 PORT ?= 4317
 KILLS ?= 300
 HOST_BUILD := build/host
+SANITIZE_BUILD := build/host-sanitize
+FUZZ_BUILD := build/fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_SMOKE_SECONDS ?= 20
 
-.PHONY: all setup page host build run test test-host test-page test-e2e test-window-e2e lint bench package clean reliability test-reliability
+.PHONY: all setup page host build run test test-host test-sanitize test-page test-e2e test-window-e2e fuzz fuzz-build fuzz-smoke lint bench package clean reliability test-reliability
 
 all: build
 
@@ -33,10 +37,31 @@ run: build
 	fi
 
 test: build
-	$(MAKE) --no-print-directory test-host test-page test-e2e test-window-e2e test-reliability
+	$(MAKE) --no-print-directory test-host test-sanitize fuzz-smoke test-page test-e2e test-window-e2e test-reliability
 
 test-host:
 	cd $(HOST_BUILD) && ctest --output-on-failure
+
+# The host's core and serve tests under AddressSanitizer and UBSan; the window
+# tests under Xvfb stay out (the GTK/WebKitGTK stack is not built for it).
+test-sanitize:
+	cmake -S host -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_PAGE_DIR=$(CURDIR)/build/page
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target ostrel_tests ostrel_window_rules_tests
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/sanitize.supp \
+	  ctest --output-on-failure -E '^window\.'
+
+fuzz-build:
+	CXX=clang++ cmake -S host/fuzz -B $(FUZZ_BUILD)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS, one after another.
+fuzz: fuzz-build
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS)
 
 test-page:
 	npm run lint

@@ -1,0 +1,155 @@
+// Serve mode's request handling through a real server on loopback: one input
+// is the raw bytes of one HTTP request ("$PORT" and "$SECRET" stand for the
+// server's port and the per-run bridge secret, which the fuzzer reads from the
+// served page as a browser would). Checks, beyond the sanitizers: a request
+// reaches the bridge only when it carries the secret and names the loopback host.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "core/asset_store.h"
+#include "core/startup_script.h"
+#include "serve/http_guard.h"
+#include "fuzz/fuzz_support.h"
+#include "serve/serve.h"
+
+namespace {
+
+class Socket {
+ public:
+  Socket() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (fd_ < 0) __builtin_trap();
+  }
+  ~Socket() { ::close(fd_); }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+sockaddr_in loopback(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+std::uint16_t free_port() {
+  const Socket probe;
+  sockaddr_in address = loopback(0);
+  socklen_t length = sizeof address;
+  if (::bind(probe.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(probe.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    __builtin_trap();
+  }
+  return ntohs(address.sin_port);
+}
+
+// Sends `request`, ends the sending side and reads the answer to its end; "" when no connection.
+std::string exchange(std::uint16_t port, std::string_view request) {
+  const Socket connection;
+  const sockaddr_in address = loopback(port);
+  if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return "";
+  const timeval limit{10, 0};
+  ::setsockopt(connection.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  ::setsockopt(connection.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  for (std::size_t sent = 0; sent < request.size();) {
+    const ssize_t n = ::send(connection.get(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;  // the server may close early on a refused request
+    sent += static_cast<std::size_t>(n);
+  }
+  ::shutdown(connection.get(), SHUT_WR);
+  std::string answer;
+  char buffer[16 * 1024];
+  for (ssize_t n; (n = ::recv(connection.get(), buffer, sizeof buffer, 0)) > 0;) {
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  return answer;
+}
+
+// The host as serve mode sees it; bridge calls are counted and go to the page's commands.
+class FuzzHost final : public ostrel::HostCore {
+ public:
+  FuzzHost()
+      : root_(ostrel::fuzz::make_scratch_folder("ostrel-fuzz-serve")),
+        paths_(ostrel::fuzz::scratch_paths(root_)),
+        commands_(paths_),
+        table_({{"/index.html", "<!doctype html><html><head><title>Ostrel</title></head><body></body></html>"},
+                {"/assets/index.js", "console.log(1)"}}),
+        assets_(table_.entries(), nullptr) {}
+
+  ostrel::ServedAsset serve(std::string_view path) override { return assets_.serve(path); }
+  ostrel::BridgeReply invoke(std::string_view command, const nlohmann::json& args) override {
+    ++bridge_calls;
+    return commands_.call(command, args);
+  }
+  std::string startup_script(std::string_view transport_js) const override {
+    return ostrel::build_startup_script(transport_js);
+  }
+  const ostrel::AppPaths& paths() const override { return paths_; }
+  void enable_notifications(Notifier) override {}
+  void log(std::string_view, std::string_view, std::string_view) override {}
+
+  std::atomic<int> bridge_calls{0};
+
+ private:
+  std::filesystem::path root_;
+  ostrel::AppPaths paths_;
+  ostrel::fuzz::PageCommands commands_;
+  ostrel::fuzz::AssetTable table_;
+  ostrel::AssetStore assets_;
+};
+
+// The server on its own thread for the life of the process, and what a page learns from it.
+struct Server {
+  FuzzHost host;
+  std::uint16_t port = free_port();
+  std::string host_header = "127.0.0.1:" + std::to_string(port);
+  std::string secret;
+
+  Server() {
+    std::thread([this] { ostrel::run_serve(host, {port}); }).detach();
+    const std::string page_request = "GET / HTTP/1.1\r\nHost: " + host_header + "\r\n\r\n";
+    std::string page;
+    for (int attempt = 0; attempt < 500 && page.empty(); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      page = exchange(port, page_request);
+    }
+    // The transport script carries the secret as its header's value.
+    const std::string marker = std::string(ostrel::kSecretHeader) + "': '";
+    const std::size_t at = page.find(marker);
+    if (at == std::string::npos) __builtin_trap();
+    secret = page.substr(at + marker.size(), 64);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Server server;
+  std::string request(reinterpret_cast<const char*>(data), size);
+  request = ostrel::fuzz::substitute(request, "$PORT", std::to_string(server.port));
+  request = ostrel::fuzz::substitute(request, "$SECRET", server.secret);
+  const int calls_before = server.host.bridge_calls;
+  exchange(server.port, request);
+  if (server.host.bridge_calls != calls_before) {
+    const bool has_secret = request.find(server.secret) != std::string::npos;
+    const bool has_host = request.find(server.host_header) != std::string::npos ||
+                          request.find("localhost:" + std::to_string(server.port)) != std::string::npos;
+    if (!has_secret || !has_host) __builtin_trap();
+  }
+  return 0;
+}

@@ -1,8 +1,9 @@
 // Serve mode's request handling through a real server on loopback: one input
-// is the raw bytes of one HTTP request ("$PORT" and "$SECRET" stand for the
-// server's port and the per-run bridge secret, which the fuzzer reads from the
-// served page as a browser would). Checks, beyond the sanitizers: a request
-// reaches the bridge only when it carries the secret and names the loopback host.
+// is the raw bytes of one HTTP request ("$PORT", "$TOKEN", "$COOKIE" and
+// "$SECRET" stand for the server's port, its access token and cookie, when it
+// has them, and the per-run bridge secret, all learnt as a browser learns them).
+// Checks, beyond the sanitizers: a request reaches the bridge only when it
+// carries every per-run value and names the loopback host.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -113,26 +116,71 @@ class FuzzHost final : public ostrel::HostCore {
   ostrel::AssetStore assets_;
 };
 
-// The server on its own thread for the life of the process, and what a page learns from it.
+// The first line the server prints: the address a user opens.
+std::string printed_address(const std::function<void()>& start) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) __builtin_trap();
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  ::dup2(pipe_fds[1], STDOUT_FILENO);
+  start();
+  std::string line;
+  char c = 0;
+  while (::read(pipe_fds[0], &c, 1) == 1 && c != '\n') line += c;
+  std::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  ::close(pipe_fds[0]);
+  ::close(pipe_fds[1]);
+  return line;
+}
+
+std::string header_value(const std::string& response, const std::string& name) {
+  const std::size_t at = response.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + name.size() + 4;
+  return response.substr(start, response.find("\r\n", start) - start);
+}
+
+// The server on its own thread for the life of the process, and what a browser
+// learns from it: the address printed (with its access token, if any), the
+// cookie that address sets (if any), and the bridge secret in the served page.
 struct Server {
   FuzzHost host;
   std::uint16_t port = free_port();
   std::string host_header = "127.0.0.1:" + std::to_string(port);
+  std::string target;  // path and query of the printed address
+  std::string token;
+  std::string cookie;  // "name=value", as a browser sends it back
   std::string secret;
 
   Server() {
-    std::thread([this] { ostrel::run_serve(host, {port}); }).detach();
-    const std::string page_request = "GET / HTTP/1.1\r\nHost: " + host_header + "\r\n\r\n";
-    std::string page;
-    for (int attempt = 0; attempt < 500 && page.empty(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      page = exchange(port, page_request);
+    const std::string address = printed_address(
+        [this] { std::thread([this] { ostrel::run_serve(host, {port}); }).detach(); });
+    const std::size_t path_at = address.find('/', address.find("//") + 2);
+    if (path_at == std::string::npos) __builtin_trap();
+    target = address.substr(path_at);
+    if (const std::size_t at = target.find("token="); at != std::string::npos) token = target.substr(at + 6);
+
+    const std::string head = "Host: " + host_header + "\r\nAccept: text/html\r\n";
+    std::string page = exchange(port, "GET " + target + " HTTP/1.1\r\n" + head + "\r\n");
+    if (const std::string set_cookie = header_value(page, "Set-Cookie"); !set_cookie.empty()) {
+      cookie = set_cookie.substr(0, set_cookie.find(';'));
+      page = exchange(port, "GET / HTTP/1.1\r\n" + head + "Cookie: " + cookie + "\r\n\r\n");
     }
     // The transport script carries the secret as its header's value.
     const std::string marker = std::string(ostrel::kSecretHeader) + "': '";
     const std::size_t at = page.find(marker);
     if (at == std::string::npos) __builtin_trap();
     secret = page.substr(at + marker.size(), 64);
+  }
+
+  // Whether a request may reach the bridge: it holds every per-run value and names the loopback host.
+  bool may_reach_bridge(const std::string& request) const {
+    const auto holds = [&](const std::string& value) { return request.find(value) != std::string::npos; };
+    const bool access = (token.empty() && cookie.empty()) || (!token.empty() && holds(token)) ||
+                        (!cookie.empty() && holds(cookie.substr(cookie.find('=') + 1)));
+    return access && holds(secret) && (holds(host_header) || holds("localhost:" + std::to_string(port)));
   }
 };
 
@@ -143,13 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string request(reinterpret_cast<const char*>(data), size);
   request = ostrel::fuzz::substitute(request, "$PORT", std::to_string(server.port));
   request = ostrel::fuzz::substitute(request, "$SECRET", server.secret);
+  request = ostrel::fuzz::substitute(request, "$TOKEN", server.token);
+  request = ostrel::fuzz::substitute(request, "$COOKIE", server.cookie);
   const int calls_before = server.host.bridge_calls;
   exchange(server.port, request);
-  if (server.host.bridge_calls != calls_before) {
-    const bool has_secret = request.find(server.secret) != std::string::npos;
-    const bool has_host = request.find(server.host_header) != std::string::npos ||
-                          request.find("localhost:" + std::to_string(server.port)) != std::string::npos;
-    if (!has_secret || !has_host) __builtin_trap();
-  }
+  if (server.host.bridge_calls != calls_before && !server.may_reach_bridge(request)) __builtin_trap();
   return 0;
 }

@@ -11,7 +11,9 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(bridge serve assets files)
-build=build/fuzz
+# Absolute paths: the file-commands target works from inside its scratch folder.
+root=$PWD
+build=$root/build/fuzz
 summary=()
 failed=0
 
@@ -22,12 +24,12 @@ for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
   mkdir -p "$work" "$crashes" "$(dirname "$log")"
   options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$crashes/" -timeout=25 -rss_limit_mb=2048)
-  [[ -f host/fuzz/$target.dict ]] && options+=(-dict="host/fuzz/$target.dict")
+  [[ -f $root/host/fuzz/$target.dict ]] && options+=(-dict="$root/host/fuzz/$target.dict")
   # The serve target's server threads allocate between inputs: leaks are looked for in the others.
   [[ $target == serve ]] && options+=(-detect_leaks=0)
   before=$(find "$crashes" -type f | wc -l)
   echo "== fuzz_$target: ${seconds} s"
-  nice -n 10 "$binary" "${options[@]}" "$work" "host/fuzz/corpus/$target" >"$log" 2>&1
+  nice -n 10 "$binary" "${options[@]}" "$work" "$root/host/fuzz/corpus/$target" >"$log" 2>&1
   status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   after=$(find "$crashes" -type f | wc -l)

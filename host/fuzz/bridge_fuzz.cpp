@@ -2,7 +2,8 @@
 // the JSON text of its arguments ("$DATA" stands for the data folder).
 // Checks, beyond the sanitizers:
 //  - the page's JSON reader accepts exactly what nlohmann::json::parse accepts
-//    (bar its nesting limit) and reads the same values, byte arrays included;
+//    (bar its limits on nesting and number range) and reads the same values,
+//    byte arrays included;
 //  - its writer's text reads back as the same value;
 //  - a refused command never reaches its handler (the support traps there);
 //  - every reply, error texts included, can be written for the page.
@@ -60,8 +61,11 @@ std::optional<json> read_both_ways(std::string_view text) {
   try {
     page = ostrel::parse_page_json(text);
   } catch (const ostrel::PageJsonError& e) {
-    const bool too_deep = std::string_view(e.what()).find("nested too deeply") != std::string_view::npos;
-    if (reference && !too_deep) __builtin_trap();  // a valid document refused
+    // Its own limits: nesting, and numbers no double holds (1e-400 too, which nlohmann reads as 0).
+    const std::string_view why = e.what();
+    const bool own_limit = why.find("nested too deeply") != std::string_view::npos ||
+                           why.find("number out of range") != std::string_view::npos;
+    if (reference && !own_limit) __builtin_trap();  // a valid document refused
     return std::nullopt;
   }
   if (!reference) __builtin_trap();  // an invalid document accepted

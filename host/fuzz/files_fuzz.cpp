@@ -6,7 +6,8 @@
 // Input: the first byte chooses whether the photo folder exists at the start;
 // then one command per line: a digit 0-4 (the command), the path, and after a TAB
 // the contents written. "$P" stands for the photo folder, "$R" for the scratch
-// root; the working folder is the data folder, so relative paths start outside.
+// root; the working folder is the data folder, so relative paths start outside
+// (give libFuzzer absolute paths for its corpus and artifacts).
 #include <sys/stat.h>
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 // carries every per-run value and names the loopback host.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -61,8 +62,12 @@ std::uint16_t free_port() {
   return ntohs(address.sin_port);
 }
 
-// Sends `request`, ends the sending side and reads the answer to its end; "" when no connection.
-std::string exchange(std::uint16_t port, std::string_view request) {
+// Sends `request` and reads the answer to its end ("" when no connection).
+// A request the server is still waiting on after `patience` (its body cut
+// short, its head unfinished) gets the end of the sending side instead, which
+// the server takes as a dropped connection: every exchange ends with the server
+// done with the request, so a bridge call is always counted for its own input.
+std::string round_trip(std::uint16_t port, std::string_view request, std::chrono::milliseconds patience) {
   const Socket connection;
   const sockaddr_in address = loopback(port);
   if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return "";
@@ -74,7 +79,8 @@ std::string exchange(std::uint16_t port, std::string_view request) {
     if (n <= 0) break;  // the server may close early on a refused request
     sent += static_cast<std::size_t>(n);
   }
-  ::shutdown(connection.get(), SHUT_WR);
+  pollfd answer_ready{connection.get(), POLLIN, 0};
+  if (::poll(&answer_ready, 1, static_cast<int>(patience.count())) == 0) ::shutdown(connection.get(), SHUT_WR);
   std::string answer;
   char buffer[16 * 1024];
   for (ssize_t n; (n = ::recv(connection.get(), buffer, sizeof buffer, 0)) > 0;) {
@@ -157,21 +163,25 @@ struct Server {
   Server() {
     const std::string address = printed_address(
         [this] { std::thread([this] { ostrel::run_serve(host, {port}); }).detach(); });
+    std::fprintf(stderr, "fuzz_serve: %s\n", address.c_str());
     const std::size_t path_at = address.find('/', address.find("//") + 2);
     if (path_at == std::string::npos) __builtin_trap();
     target = address.substr(path_at);
     if (const std::size_t at = target.find("token="); at != std::string::npos) token = target.substr(at + 6);
 
     const std::string head = "Host: " + host_header + "\r\nAccept: text/html\r\n";
-    std::string page = exchange(port, "GET " + target + " HTTP/1.1\r\n" + head + "\r\n");
+    std::string page = round_trip(port, "GET " + target + " HTTP/1.1\r\n" + head + "\r\n", std::chrono::seconds(10));
     if (const std::string set_cookie = header_value(page, "Set-Cookie"); !set_cookie.empty()) {
       cookie = set_cookie.substr(0, set_cookie.find(';'));
-      page = exchange(port, "GET / HTTP/1.1\r\n" + head + "Cookie: " + cookie + "\r\n\r\n");
+      page = round_trip(port, "GET / HTTP/1.1\r\n" + head + "Cookie: " + cookie + "\r\n\r\n", std::chrono::seconds(10));
     }
     // The transport script carries the secret as its header's value.
     const std::string marker = std::string(ostrel::kSecretHeader) + "': '";
     const std::size_t at = page.find(marker);
-    if (at == std::string::npos) __builtin_trap();
+    if (at == std::string::npos) {
+      std::fprintf(stderr, "no bridge secret in the page served for %s:\n%s\n", address.c_str(), page.c_str());
+      __builtin_trap();
+    }
     secret = page.substr(at + marker.size(), 64);
   }
 
@@ -194,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request = ostrel::fuzz::substitute(request, "$TOKEN", server.token);
   request = ostrel::fuzz::substitute(request, "$COOKIE", server.cookie);
   const int calls_before = server.host.bridge_calls;
-  exchange(server.port, request);
+  round_trip(server.port, request, std::chrono::milliseconds(100));
   if (server.host.bridge_calls != calls_before && !server.may_reach_bridge(request)) __builtin_trap();
   return 0;
 }

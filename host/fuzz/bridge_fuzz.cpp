@@ -54,7 +54,8 @@ struct Bridge {
 std::optional<json> read_both_ways(std::string_view text) {
   std::optional<json> reference;
   try {
-    reference = json::parse(text);
+    // nlohmann's reader stops at a NUL byte, which no JSON text holds.
+    if (text.find('\0') == std::string_view::npos) reference = json::parse(text);
   } catch (const json::exception&) {
   }
   std::optional<json> page;

@@ -42,15 +42,16 @@ test: build
 test-host:
 	cd $(HOST_BUILD) && ctest --output-on-failure
 
-# The host's core and serve tests under AddressSanitizer and UBSan; the window
-# tests under Xvfb stay out (the GTK/WebKitGTK stack is not built for it).
+# The host's core and serve tests under AddressSanitizer and UBSan. The window
+# and its tests stay out: they run the uninstrumented GTK/WebKitGTK stack with
+# the whole page under Xvfb, minutes per case, for no project code of the core.
 test-sanitize:
-	cmake -S host -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_PAGE_DIR=$(CURDIR)/build/page
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target ostrel_tests ostrel_window_rules_tests
+	cmake -S host -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_WITH_WINDOW=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target ostrel_tests
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/sanitize.supp \
-	  ctest --output-on-failure -E '^window\.'
+	  ctest --output-on-failure
 
 fuzz-build:
 	CXX=clang++ cmake -S host/fuzz -B $(FUZZ_BUILD)

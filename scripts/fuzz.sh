@@ -15,6 +15,9 @@ targets=("$@")
 root=$PWD
 build=$root/build/fuzz
 summary=()
+
+# Crash, leak, timeout and out-of-memory inputs (slow-unit files are not failures).
+count_crashes() { find "$1" -type f \( -name "crash-*" -o -name "leak-*" -o -name "timeout-*" -o -name "oom-*" \) | wc -l; }
 failed=0
 
 for target in "${targets[@]}"; do
@@ -27,15 +30,15 @@ for target in "${targets[@]}"; do
   [[ -f $root/host/fuzz/$target.dict ]] && options+=(-dict="$root/host/fuzz/$target.dict")
   # The serve target's server threads allocate between inputs: leaks are looked for in the others.
   [[ $target == serve ]] && options+=(-detect_leaks=0)
-  before=$(find "$crashes" -type f | wc -l)
+  before=$(count_crashes "$crashes")
   echo "== fuzz_$target: ${seconds} s"
   nice -n 10 "$binary" "${options[@]}" "$work" "$root/host/fuzz/corpus/$target" >"$log" 2>&1
   status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  after=$(find "$crashes" -type f | wc -l)
+  after=$(count_crashes "$crashes")
   if [[ $status -ne 0 || $after -gt $before ]]; then
     failed=1
-    crash_file=$(ls -t "$crashes" 2>/dev/null | head -1)
+    crash_file=$(ls -t "$crashes" 2>/dev/null | grep -E "^(crash|leak|timeout|oom)-" | head -1)
     summary+=("fuzz_$target: ${executions:-?} executions, crash: $crashes/${crash_file:-(see $log)}")
   else
     summary+=("fuzz_$target: ${executions:-?} executions, 0 crashes")

@@ -3,14 +3,14 @@
 # committed seeds (host/fuzz/corpus/<target>); what a run adds stays under
 # build/fuzz/work. Prints per target its executions and crashes; fails when
 # any target crashed.
-# Usage: scripts/fuzz.sh SECONDS [TARGET...]   (targets: bridge serve assets files)
+# Usage: scripts/fuzz.sh SECONDS [TARGET...]   (targets: bridge serve assets files guard)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(bridge serve assets files)
+[[ ${#targets[@]} -gt 0 ]] || targets=(bridge serve assets files guard)
 # Absolute paths: the file-commands target works from inside its scratch folder.
 root=$PWD
 build=$root/build/fuzz

@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string command(input.substr(0, newline));
-  const std::string text =
-      ostrel::fuzz::substitute(std::string(input.substr(newline + 1)), "$DATA", bridge.paths.data_dir.string());
+  const std::string text = ostrel::fuzz::substitute(std::string(input.substr(newline + 1)), "$DATA",
+                                                    bridge.paths.data_dir.string());
   const std::optional<json> args = read_both_ways(text);
   if (!args) return 0;
   const ostrel::BridgeReply reply = bridge.commands.call(command, *args);

@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // What a walk that follows no link sees of every entry, the photo folder's subtree left out.
 using Snapshot = std::map<std::string, std::string>;

@@ -5,9 +5,9 @@
 #include <brotli/encode.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,8 +35,8 @@ inline std::filesystem::path make_scratch_folder(const char* name) {
 /// All application folders under `root`, as with --data-dir.
 inline AppPaths scratch_paths(const std::filesystem::path& root) {
   AppPaths paths{root / "data", root / "config", root / "logs", root / "webview", root / "cache"};
-  for (const auto& folder : {paths.data_dir, paths.config_dir, paths.log_dir, paths.webview_data_dir,
-                             paths.webview_cache_dir}) {
+  for (const auto& folder :
+       {paths.data_dir, paths.config_dir, paths.log_dir, paths.webview_data_dir, paths.webview_cache_dir}) {
     std::filesystem::create_directories(folder);
   }
   return paths;
@@ -51,8 +51,8 @@ class PageCommands {
     fs_.register_commands(dispatcher_);
     register_shell_service(dispatcher_, [](const std::string&) {});
     register_file_commands(dispatcher_, files_);
-    for (const char* refused : {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|select", "plugin:sql|close",
-                                "plugin:notification|notify"}) {
+    for (const char* refused : {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|select",
+                                "plugin:sql|close", "plugin:notification|notify"}) {
       dispatcher_.add(refused, [](const nlohmann::json&) -> nlohmann::json { __builtin_trap(); });
     }
   }
@@ -75,15 +75,17 @@ class AssetTable {
     for (const auto& [path, body] : assets_) {
       std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(body.size()) + 1);
       std::size_t size = out.size();
-      if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, body.size(),
-                                 reinterpret_cast<const std::uint8_t*>(body.data()), &size, out.data())) {
+      if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                                 body.size(), reinterpret_cast<const std::uint8_t*>(body.data()), &size,
+                                 out.data())) {
         std::abort();
       }
       out.resize(size);
       streams_.push_back(std::move(out));
     }
     for (std::size_t i = 0; i < assets_.size(); ++i) {
-      entries_.push_back({assets_[i].first, streams_[i].data(), streams_[i].size(), assets_[i].second.size()});
+      entries_.push_back(
+          {assets_[i].first, streams_[i].data(), streams_[i].size(), assets_[i].second.size()});
     }
   }
   AssetTable(const AssetTable&) = delete;

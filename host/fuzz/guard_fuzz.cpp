@@ -73,15 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool bridge_call = head.method == "POST" && head.path == ostrel::kBridgePath;
   switch (verdict.kind) {
     case ostrel::Verdict::Kind::kPass:
-      if (!loopback || head.cookie.find(ostrel::access_cookie_name(kPort) + "=" + kToken) == std::string::npos) {
+      if (!loopback ||
+          head.cookie.find(ostrel::access_cookie_name(kPort) + "=" + kToken) == std::string::npos) {
         __builtin_trap();
       }
       if (bridge_call) {
         if (head.origin && *head.origin != "http://" + std::string(head.host)) __builtin_trap();
         if (head.secret != std::optional<std::string_view>(kSecret)) __builtin_trap();
         if (head.content_length && !size_in_limit(*head.content_length)) __builtin_trap();
-      } else if (head.chunked || (head.content_length && !head.content_length->empty() &&
-                                  *head.content_length != "0")) {
+      } else if (head.chunked ||
+                 (head.content_length && !head.content_length->empty() && *head.content_length != "0")) {
         __builtin_trap();
       }
       break;
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           verdict.location.starts_with("/\\") || ostrel::query_value(verdict.location, ostrel::kTokenParam)) {
         __builtin_trap();
       }
-      if (!verdict.set_cookie.starts_with(ostrel::access_cookie_name(kPort) + "=" + kToken + ";")) __builtin_trap();
+      if (!verdict.set_cookie.starts_with(ostrel::access_cookie_name(kPort) + "=" + kToken + ";"))
+        __builtin_trap();
       break;
     case ostrel::Verdict::Kind::kRefuse:
       if (verdict.status < 400 || verdict.status > 499) __builtin_trap();

@@ -23,8 +23,8 @@
 
 #include "core/asset_store.h"
 #include "core/startup_script.h"
-#include "serve/http_guard.h"
 #include "fuzz/fuzz_support.h"
+#include "serve/http_guard.h"
 #include "serve/serve.h"
 
 namespace {
@@ -70,7 +70,8 @@ std::uint16_t free_port() {
 std::string round_trip(std::uint16_t port, std::string_view request, std::chrono::milliseconds patience) {
   const Socket connection;
   const sockaddr_in address = loopback(port);
-  if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return "";
+  if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return "";
   const timeval limit{10, 0};
   ::setsockopt(connection.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   ::setsockopt(connection.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
@@ -80,7 +81,8 @@ std::string round_trip(std::uint16_t port, std::string_view request, std::chrono
     sent += static_cast<std::size_t>(n);
   }
   pollfd answer_ready{connection.get(), POLLIN, 0};
-  if (::poll(&answer_ready, 1, static_cast<int>(patience.count())) == 0) ::shutdown(connection.get(), SHUT_WR);
+  if (::poll(&answer_ready, 1, static_cast<int>(patience.count())) == 0)
+    ::shutdown(connection.get(), SHUT_WR);
   std::string answer;
   char buffer[16 * 1024];
   for (ssize_t n; (n = ::recv(connection.get(), buffer, sizeof buffer, 0)) > 0;) {
@@ -96,8 +98,9 @@ class FuzzHost final : public ostrel::HostCore {
       : root_(ostrel::fuzz::make_scratch_folder("ostrel-fuzz-serve")),
         paths_(ostrel::fuzz::scratch_paths(root_)),
         commands_(paths_),
-        table_({{"/index.html", "<!doctype html><html><head><title>Ostrel</title></head><body></body></html>"},
-                {"/assets/index.js", "console.log(1)"}}),
+        table_(
+            {{"/index.html", "<!doctype html><html><head><title>Ostrel</title></head><body></body></html>"},
+             {"/assets/index.js", "console.log(1)"}}),
         assets_(table_.entries(), nullptr) {}
 
   ostrel::ServedAsset serve(std::string_view path) override { return assets_.serve(path); }
@@ -161,8 +164,8 @@ struct Server {
   std::string secret;
 
   Server() {
-    const std::string address = printed_address(
-        [this] { std::thread([this] { ostrel::run_serve(host, {port}); }).detach(); });
+    const std::string address =
+        printed_address([this] { std::thread([this] { ostrel::run_serve(host, {port}); }).detach(); });
     std::fprintf(stderr, "fuzz_serve: %s\n", address.c_str());
     const std::size_t path_at = address.find('/', address.find("//") + 2);
     if (path_at == std::string::npos) __builtin_trap();
@@ -170,16 +173,19 @@ struct Server {
     if (const std::size_t at = target.find("token="); at != std::string::npos) token = target.substr(at + 6);
 
     const std::string head = "Host: " + host_header + "\r\nAccept: text/html\r\n";
-    std::string page = round_trip(port, "GET " + target + " HTTP/1.1\r\n" + head + "\r\n", std::chrono::seconds(10));
+    std::string page =
+        round_trip(port, "GET " + target + " HTTP/1.1\r\n" + head + "\r\n", std::chrono::seconds(10));
     if (const std::string set_cookie = header_value(page, "Set-Cookie"); !set_cookie.empty()) {
       cookie = set_cookie.substr(0, set_cookie.find(';'));
-      page = round_trip(port, "GET / HTTP/1.1\r\n" + head + "Cookie: " + cookie + "\r\n\r\n", std::chrono::seconds(10));
+      page = round_trip(port, "GET / HTTP/1.1\r\n" + head + "Cookie: " + cookie + "\r\n\r\n",
+                        std::chrono::seconds(10));
     }
     // The transport script carries the secret as its header's value.
     const std::string marker = std::string(ostrel::kSecretHeader) + "': '";
     const std::size_t at = page.find(marker);
     if (at == std::string::npos) {
-      std::fprintf(stderr, "no bridge secret in the page served for %s:\n%s\n", address.c_str(), page.c_str());
+      std::fprintf(stderr, "no bridge secret in the page served for %s:\n%s\n", address.c_str(),
+                   page.c_str());
       __builtin_trap();
     }
     secret = page.substr(at + marker.size(), 64);

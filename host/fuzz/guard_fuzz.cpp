@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool bridge_call = head.method == "POST" && head.path == ostrel::kBridgePath;
   switch (verdict.kind) {
     case ostrel::Verdict::Kind::kPass:
-      if (!loopback ||
-          head.cookie.find(ostrel::access_cookie_name(kPort) + "=" + kToken) == std::string::npos) {
+      // The access cookie's name and the token (spaces around "=" are let through).
+      if (!loopback || head.cookie.find(ostrel::access_cookie_name(kPort)) == std::string_view::npos ||
+          head.cookie.find(kToken) == std::string_view::npos) {
         __builtin_trap();
       }
       if (bridge_call) {

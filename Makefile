@@ -5,8 +5,12 @@ JOBS ?= $(shell nproc)
 PORT ?= 4317
 KILLS ?= 300
 HOST_BUILD := build/host
+SANITIZE_BUILD := build/host-sanitize
+FUZZ_BUILD := build/fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_SMOKE_SECONDS ?= 10
 
-.PHONY: all setup page host build run test test-host test-page test-e2e test-window-e2e lint bench bench-scale package clean reliability test-reliability
+.PHONY: all setup page host build run test test-host test-sanitize test-page test-e2e test-window-e2e fuzz fuzz-build fuzz-smoke lint bench bench-scale package clean reliability test-reliability
 
 all: build
 
@@ -33,10 +37,32 @@ run: build
 	fi
 
 test: build
-	$(MAKE) --no-print-directory test-host test-page test-e2e test-window-e2e test-reliability
+	$(MAKE) --no-print-directory test-host test-sanitize fuzz-smoke test-page test-e2e test-window-e2e test-reliability
 
 test-host:
 	cd $(HOST_BUILD) && ctest --output-on-failure
+
+# The host's core and serve tests under AddressSanitizer and UBSan. The window
+# and its tests stay out: they run the uninstrumented GTK/WebKitGTK stack with
+# the whole page under Xvfb, minutes per case, for no project code of the core.
+test-sanitize:
+	cmake -S host -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_WITH_WINDOW=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target ostrel_tests
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/host/sanitize.supp \
+	  ctest --output-on-failure
+
+fuzz-build:
+	CXX=clang++ cmake -S host/fuzz -B $(FUZZ_BUILD)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS, one after another.
+fuzz: fuzz-build
+	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS)
 
 test-page:
 	npm run lint

@@ -110,8 +110,10 @@ TEST_F(JudgeRequest, TheTokenIsTradedForACookieWhichAloneOpensPageAssetsAndBridg
   foreign_origin.origin = "http://evil.example";
   RequestHead no_secret = bridge(cookie_);
   no_secret.secret.reset();
+  // The head only views its texts: this one must outlive it.
+  const std::string bridge_with_token = "/__ostrel/invoke?token=" + std::string(64, 't');
   RequestHead token_on_bridge = bridge("");
-  token_on_bridge.target = "/__ostrel/invoke?token=" + std::string(64, 't');
+  token_on_bridge.target = bridge_with_token;
   RequestHead body_on_page = get("/", cookie_);
   body_on_page.chunked = true;
   const std::vector<Case> cases = {

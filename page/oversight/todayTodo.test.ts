@@ -260,6 +260,32 @@ describe('lots by use-by date (local calendar days)', () => {
         urgent: why.includes('dépassée'),
       });
   });
+
+  it('counts lots past their date in one line beyond three, keeping the near dates listed', () => {
+    const expiredLots = (count: number) =>
+      Array.from({ length: count }, (_, i) => ({
+        ...line(`2026-12-1${5 - i}`, { quantity: 1 }),
+        id: `old-${i}`,
+      }));
+    const today = line('2026-12-16', { quantity: 5 });
+    const listed = items({ receptions: [reception([...expiredLots(3), today])] }, now);
+    expect(listed.map((item) => item.why.slice(0, 26))).toEqual([
+      'DLC dépassée depuis le 15/',
+      'DLC dépassée depuis le 14/',
+      'DLC dépassée depuis le 13/',
+      "DLC aujourd'hui, 5 kg en s",
+    ]);
+    const grouped = items({ receptions: [reception([...expiredLots(4), today])] }, now);
+    expect(grouped).toMatchObject([
+      {
+        what: '4 lots à DLC dépassée ont encore du stock',
+        why: 'DLC la plus ancienne : 12/12/2026, à retirer ou à sortir du stock',
+        section: 'exits',
+        urgent: true,
+      },
+      { why: "DLC aujourd'hui, 5 kg en stock" },
+    ]);
+  });
 });
 
 describe('hazards', () => {

@@ -222,33 +222,66 @@ function coolingItems(records: TodoRecords, now: Date): TodoItem[] {
   });
 }
 
-function dlcItems(records: TodoRecords, now: Date): TodoItem[] {
-  const items: TodoItem[] = [];
+/** Beyond this many lots past their use-by date, one line counts them: a forgotten stock must not hide the day's checks. */
+export const EXPIRED_LOTS_LISTED = 3;
+
+interface DueLot {
+  key: string;
+  what: string;
+  dlc: string;
+  days: number;
+  inStock: string;
+}
+
+function dueLots(records: TodoRecords, now: Date): DueLot[] {
+  const lots: DueLot[] = [];
   for (const reception of records.receptions) {
     (reception.products ?? []).forEach((line, index) => {
       const stock = roundStock(remainingStock(line), 2);
       if (!(stock > 0)) return;
-      const dlc = line.dlc || line.expiryDate;
+      const dlc = line.dlc || line.expiryDate || '';
       const days = daysUntil(dlc, now);
       if (days === null || days > 1) return;
       const lot = line.lotNumber || line.batchNumber;
-      const inStock = `${stock} ${candidateUnit(line)} en stock`;
-      items.push({
+      lots.push({
         key: `dlc-${reception.id}-${line.id ?? index}`,
-        kind: 'dlc',
         what: lot ? `${line.name} (lot ${lot})` : line.name,
-        why:
-          days < 0
-            ? `DLC dépassée depuis le ${formatDayDate(dlc)}, ${inStock} : à retirer`
-            : days === 0
-              ? `DLC aujourd'hui, ${inStock}`
-              : `DLC demain, ${inStock}`,
-        section: 'exits',
-        urgent: days < 0,
+        dlc: dlc.trim(),
+        days,
+        inStock: `${stock} ${candidateUnit(line)} en stock`,
       });
     });
   }
-  return items;
+  return lots;
+}
+
+function dlcItems(records: TodoRecords, now: Date): TodoItem[] {
+  const lots = dueLots(records, now);
+  const expired = lots.filter((lot) => lot.days < 0);
+  const lotItem = (lot: DueLot): TodoItem => ({
+    key: lot.key,
+    kind: 'dlc',
+    what: lot.what,
+    why:
+      lot.days < 0
+        ? `DLC dépassée depuis le ${formatDayDate(lot.dlc)}, ${lot.inStock} : à retirer`
+        : lot.days === 0
+          ? `DLC aujourd'hui, ${lot.inStock}`
+          : `DLC demain, ${lot.inStock}`,
+    section: 'exits',
+    urgent: lot.days < 0,
+  });
+  if (expired.length <= EXPIRED_LOTS_LISTED) return lots.map(lotItem);
+  const oldest = expired.reduce((a, b) => (b.dlc < a.dlc ? b : a)).dlc;
+  const expiredLine: TodoItem = {
+    key: 'dlc-expired',
+    kind: 'dlc',
+    what: `${expired.length} lots à DLC dépassée ont encore du stock`,
+    why: `DLC la plus ancienne : ${formatDayDate(oldest)}, à retirer ou à sortir du stock`,
+    section: 'exits',
+    urgent: true,
+  };
+  return [expiredLine, ...lots.filter((lot) => lot.days >= 0).map(lotItem)];
 }
 
 function hazardItems(records: TodoRecords): TodoItem[] {

@@ -187,11 +187,13 @@ test('a running cooling rings once in its 115th minute; "Terminer" stops the sou
   const heldLocks = () =>
     page.evaluate(() => (window as unknown as { locks: { held: number } }).locks.held);
   expect(await heldLocks()).toBe(1);
-  expect(await page.evaluate(() => (window as unknown as { notified: string[] }).notified)).toEqual(
-    [
-      '⚠️ Alerte Refroidissement HACCP|Sauce bolognaise - 115 min écoulées\nLimite de 2h approchée (5 min restantes)',
-    ],
+  // The morning reminder of the day's checks may notify too; the alarm notifies once.
+  const notified = await page.evaluate(
+    () => (window as unknown as { notified: string[] }).notified,
   );
+  expect(notified.filter((text) => !text.startsWith('📋'))).toEqual([
+    '⚠️ Alerte Refroidissement HACCP|Sauce bolognaise - 115 min écoulées\nLimite de 2h approchée (5 min restantes)',
+  ]);
   const ringing = () =>
     page.evaluate(() => {
       const alarm = (window as unknown as { alarm?: HTMLMediaElement }).alarm;

@@ -141,16 +141,23 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       const select = await find('field', label);
       await select.findElement({ css: `option[value="${value}"]` }).click();
     },
+    // A box in a dialog still zooming in is not clicked half-way; the tick is checked
+    // to have taken before going on.
     tick: async (label, scope) => {
+      const ticked = async (box: WebElement) =>
+        (await box.getAttribute('aria-checked')) === 'true' || (await box.isSelected());
       await driver.wait(
         async () => {
+          const box = await find('field', label, scope);
+          if (await ticked(box)) return true;
+          if (!(await isStill(box))) return false;
           try {
-            await (await find('field', label, scope)).click();
-            return true;
+            await box.click();
           } catch (error) {
             if (isRetriable(error)) return false;
             throw error;
           }
+          return driver.wait(() => ticked(box), 1000).catch(() => false);
         },
         WAIT_MS,
         `could not tick: "${label}"`,

@@ -100,3 +100,35 @@ export async function saveCorrectiveActions(
   await save.click();
   await expect(dialog).toBeHidden();
 }
+
+/**
+ * Writes records straight into the record store `haccp_database`, one transaction
+ * for all of them, then reloads so the views read them. The store exists once the
+ * storage has started, i.e. once the dashboard shows.
+ */
+export async function putStoredRecords(
+  page: Page,
+  recordsByStore: Record<string, readonly object[]>,
+): Promise<void> {
+  await expect(page.getByText('Tableau de Bord HACCP')).toBeVisible();
+  await page.evaluate(async (byStore) => {
+    const db = await new Promise<IDBDatabase>((resolve, reject) => {
+      const open = indexedDB.open('haccp_database');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    try {
+      const tx = db.transaction(Object.keys(byStore), 'readwrite');
+      for (const [store, records] of Object.entries(byStore)) {
+        for (const record of records) tx.objectStore(store).put(record);
+      }
+      await new Promise<void>((resolve, reject) => {
+        tx.oncomplete = () => resolve();
+        tx.onerror = () => reject(tx.error);
+      });
+    } finally {
+      db.close();
+    }
+  }, recordsByStore);
+  await page.reload();
+}

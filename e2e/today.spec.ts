@@ -1,67 +1,63 @@
-import type { Page } from '@playwright/test';
-import { expectNoSidewaysScroll, openSection, screenshotAtViewports, WIDE } from './app-helpers';
+import {
+  expectNoSidewaysScroll,
+  openSection,
+  putStoredRecords,
+  screenshotAtViewports,
+  WIDE,
+} from './app-helpers';
 import { expect, test } from './host-fixture';
 
 /** A Wednesday morning, local time: the morning readings are due. */
 const MORNING = new Date(2026, 11, 16, 9, 0, 0);
 
 /** A lot past its use-by date with stock left, an open hazard and a running cooling. */
-async function seedDueRecords(page: Page): Promise<void> {
-  await expect(page.getByText('Tableau de Bord HACCP')).toBeVisible();
-  await page.evaluate(async (now) => {
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const open = indexedDB.open('haccp_database');
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    const put = (store: string, record: object) =>
-      new Promise<void>((resolve, reject) => {
-        const tx = db.transaction(store, 'readwrite');
-        tx.objectStore(store).put(record);
-        tx.oncomplete = () => resolve();
-        tx.onerror = () => reject(tx.error);
-      });
-    const at = (minutesBefore: number) => new Date(now - minutesBefore * 60_000).toISOString();
-    await put('receptions', {
-      id: 'reception-1',
-      timestamp: at(3 * 24 * 60),
-      supplierId: 'supplier-1',
-      supplierName: 'Boucherie du Centre',
-      status: 'conforme',
-      products: [
-        {
-          id: '1',
-          name: 'Steak haché',
-          lotNumber: 'LOT240115',
-          dlc: '2026-12-15',
-          quantity: 10,
-          measurementUnit: 'kg',
-          remainingQuantity: 4,
-        },
-      ],
-    });
-    await put('hazard_records', {
-      id: 'hazard-1',
-      timestamp: at(60),
-      hazardType: 'physical',
-      severity: 'high',
-      description: 'Morceau de verre dans le bac à frites',
-      correctiveActions: [],
-      operator: 'Léa',
-      resolved: false,
-    });
-    await put('cooling_records', {
-      id: 'cooling-1',
-      productName: 'Sauce bolognaise',
-      coolingType: 'hot-to-cold',
-      startTemp: 63,
-      startTime: at(45),
-      status: 'in-progress',
-      operator: 'Léa',
-    });
-    db.close();
-  }, MORNING.getTime());
-  await page.reload();
+function dueRecords(now: number): Record<string, object[]> {
+  const at = (minutesBefore: number) => new Date(now - minutesBefore * 60_000).toISOString();
+  return {
+    receptions: [
+      {
+        id: 'reception-1',
+        timestamp: at(3 * 24 * 60),
+        supplierId: 'supplier-1',
+        supplierName: 'Boucherie du Centre',
+        status: 'conforme',
+        products: [
+          {
+            id: '1',
+            name: 'Steak haché',
+            lotNumber: 'LOT240115',
+            dlc: '2026-12-15',
+            quantity: 10,
+            measurementUnit: 'kg',
+            remainingQuantity: 4,
+          },
+        ],
+      },
+    ],
+    hazard_records: [
+      {
+        id: 'hazard-1',
+        timestamp: at(60),
+        hazardType: 'physical',
+        severity: 'high',
+        description: 'Morceau de verre dans le bac à frites',
+        correctiveActions: [],
+        operator: 'Léa',
+        resolved: false,
+      },
+    ],
+    cooling_records: [
+      {
+        id: 'cooling-1',
+        productName: 'Sauce bolognaise',
+        coolingType: 'hot-to-cold',
+        startTemp: 63,
+        startTime: at(45),
+        status: 'in-progress',
+        operator: 'Léa',
+      },
+    ],
+  };
 }
 
 test("À faire aujourd'hui: due items open their section and leave once recorded", async ({
@@ -70,7 +66,7 @@ test("À faire aujourd'hui: due items open their section and leave once recorded
 }) => {
   await page.clock.setFixedTime(MORNING);
   await page.goto(host.url);
-  await seedDueRecords(page);
+  await putStoredRecords(page, dueRecords(MORNING.getTime()));
 
   const card = page.getByTestId('today-todo');
   const fridge = card.getByRole('button', { name: /Réfrigérateur Principal/ });
@@ -102,55 +98,44 @@ test("À faire aujourd'hui: due items open their section and leave once recorded
 });
 
 /** Two fridge readings a day over 89 days (three out of range) and a check of the fryer every other day. */
-async function seedHistory(page: Page): Promise<void> {
-  await expect(page.getByText('Tableau de Bord HACCP')).toBeVisible();
-  await page.evaluate(async (now) => {
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const open = indexedDB.open('haccp_database');
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
+function history(now: number): Record<string, object[]> {
+  const hour = 3_600_000;
+  const iso = (time: number) => new Date(time).toISOString();
+  const temperature = (time: number, value: number) => ({
+    id: `temp-${time}`,
+    timestamp: iso(time),
+    equipmentId: 'equip-1',
+    equipmentName: 'Réfrigérateur Principal',
+    temperature: value,
+    operator: 'Léa',
+    status: value >= 0 && value <= 4 ? 'ok' : 'alert',
+  });
+  const temperatures = [];
+  for (let day = 0; day <= 88; day += 1) {
+    const morning = now - day * 24 * hour - hour / 2;
+    temperatures.push(temperature(morning, Math.round((1.8 + (day % 10) * 0.2) * 10) / 10));
+    temperatures.push(
+      temperature(morning - 6 * hour, [10, 40, 70].includes(day) ? 6.2 : 3 + (day % 3) * 0.5),
+    );
+  }
+  temperatures.push(temperature(now - 95 * 24 * hour, 9)); // before the 90 days
+  const oil = [];
+  for (let i = 0; i < 12; i += 1) {
+    const time = now - i * 2 * 24 * hour - hour;
+    const tpm = Math.round((12 + (i % 6) * 2.2) * 10) / 10;
+    oil.push({
+      id: `oil_${time}`,
+      timestamp: iso(time),
+      fryerId: 'fryer-1',
+      fryerName: 'Friteuse A',
+      method: 'digital',
+      tpm,
+      operator: 'Léa',
+      status: tpm <= 14 ? 'excellent' : tpm <= 20 ? 'good' : 'warning',
+      actionTaken: tpm > 20 ? 'filtered-reused' : '',
     });
-    const tx = db.transaction(['temperature_records', 'oil_records'], 'readwrite');
-    const hour = 3_600_000;
-    const iso = (time: number) => new Date(time).toISOString();
-    const temperature = (time: number, value: number) =>
-      tx.objectStore('temperature_records').put({
-        id: `temp-${time}`,
-        timestamp: iso(time),
-        equipmentId: 'equip-1',
-        equipmentName: 'Réfrigérateur Principal',
-        temperature: value,
-        operator: 'Léa',
-        status: value >= 0 && value <= 4 ? 'ok' : 'alert',
-      });
-    for (let day = 0; day <= 88; day += 1) {
-      const morning = now - day * 24 * hour - hour / 2;
-      temperature(morning, Math.round((1.8 + (day % 10) * 0.2) * 10) / 10);
-      temperature(morning - 6 * hour, [10, 40, 70].includes(day) ? 6.2 : 3 + (day % 3) * 0.5);
-    }
-    temperature(now - 95 * 24 * hour, 9); // before the 90 days
-    for (let i = 0; i < 12; i += 1) {
-      const time = now - i * 2 * 24 * hour - hour;
-      const tpm = Math.round((12 + (i % 6) * 2.2) * 10) / 10;
-      tx.objectStore('oil_records').put({
-        id: `oil_${time}`,
-        timestamp: iso(time),
-        fryerId: 'fryer-1',
-        fryerName: 'Friteuse A',
-        method: 'digital',
-        tpm,
-        operator: 'Léa',
-        status: tpm <= 14 ? 'excellent' : tpm <= 20 ? 'good' : 'warning',
-        actionTaken: tpm > 20 ? 'filtered-reused' : '',
-      });
-    }
-    await new Promise<void>((resolve, reject) => {
-      tx.oncomplete = () => resolve();
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-  }, MORNING.getTime());
-  await page.reload();
+  }
+  return { temperature_records: temperatures, oil_records: oil };
 }
 
 test('Tendance: 90 days of a fridge and the polar compounds of a fryer, charted and summed up', async ({
@@ -159,7 +144,7 @@ test('Tendance: 90 days of a fridge and the polar compounds of a fryer, charted 
 }) => {
   await page.clock.setFixedTime(MORNING);
   await page.goto(host.url);
-  await seedHistory(page);
+  await putStoredRecords(page, history(MORNING.getTime()));
 
   await openSection(page, '🌡️ Températures', 'Nouveau Contrôle de Température');
   await page.getByText('Tendance', { exact: true }).click();

@@ -36,6 +36,9 @@ GObjectPtr<WebKitWebContext> make_context(const AppPaths& paths) {
                                       "base-cache-directory", paths.webview_cache_dir.c_str(), nullptr));
   auto context = adopt(webkit_web_context_new_with_website_data_manager(data.get()));
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The interface is French: date fields show day/month/year whatever the system's locale.
+  const gchar* const languages[] = {"fr-FR", "fr", nullptr};
+  webkit_web_context_set_preferred_languages(context.get(), languages);
   return context;
 }
 

@@ -1,4 +1,4 @@
-import { test } from 'vitest';
+import { expect, test } from 'vitest';
 import { SECTIONS } from '../e2e/flows/sections';
 import { windowPerFile } from './window-session';
 
@@ -10,4 +10,9 @@ test('every section opens from the menu', async () => {
     await window().app.openSection(section.menu, section.heading);
     await window().app.picture(`section-${section.picture}`);
   }
+});
+
+// Date fields follow the web view's language: day/month/year on any system locale.
+test('the window speaks French to the page', async () => {
+  expect(await window().driver.executeScript('return navigator.language')).toBe('fr-FR');
 });

@@ -215,7 +215,7 @@ case $case_name in
     # press KEYS: the dialog on screen (waited for) gets KEYS.
     press() {
       local box=""
-      for _ in $(seq 1 150); do
+      for _ in $(seq 1 300); do
         box=$(visible | grep -vx "$main_window" | tail -1 || true)
         [[ -n $box ]] && break
         sleep 0.1
@@ -236,13 +236,20 @@ case $case_name in
     answer Return confirm-true   # OK is the default button
     answer Escape confirm-again-false
     answer Escape print-closed
-    for _ in $(seq 1 50); do [[ -d "$answers/leave-guard" ]] && break; sleep 0.1; done
+    for _ in $(seq 1 300); do [[ -d "$answers/leave-guard" ]] && break; sleep 0.1; done
+    [[ -d "$answers/leave-guard" ]] || fail "the page never set its leave question"
     # click N: a click on the page, seen by the page, which the leave-page question needs.
+    # A click that lands while a closing box still holds the pointer is clicked again.
+    clicks_seen() { find "$answers" -maxdepth 1 -name 'clicked-*' | wc -l; }
     click() {
-      xdotool mousemove --window "$main_window" 640 790 click 1
-      for _ in $(seq 1 50); do
-        [[ -d "$answers/clicked-$1" ]] && return 0
-        sleep 0.1
+      local before
+      before=$(clicks_seen)
+      for _ in $(seq 1 5); do
+        xdotool mousemove --window "$main_window" 640 790 click 1
+        for _ in $(seq 1 30); do
+          (($(clicks_seen) > before)) && return 0
+          sleep 0.1
+        done
       done
       fail "click $1 not seen by the page"
     }

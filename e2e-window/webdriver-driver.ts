@@ -3,6 +3,7 @@ import path from 'node:path';
 import { Key, type WebDriver, type WebElement } from 'selenium-webdriver';
 import {
   READ_STORE_SOURCE,
+  type Answers,
   type AppDriver,
   type Scope,
   type StoredRecord,
@@ -43,9 +44,17 @@ for (const root of roots) {
     if (squash(root.innerText).includes(squash(name))) return root;
     continue;
   }
-  if (kind === 'button') {
-    const found = [...root.querySelectorAll('button,[role=button]')].find(
-      (b) => visible(b) && hasName(b, name));
+  if (kind === 'button' || kind === 'holding') {
+    const holds = (b) => norm(b.innerText).includes(name);
+    const found = [...root.querySelectorAll('button,[role=button],[role=radio]')].find(
+      (b) => visible(b) && (kind === 'button' ? hasName(b, name) : holds(b)));
+    if (found) return found;
+    continue;
+  }
+  if (kind === 'file') {
+    // A file field is hidden behind the button that opens the chooser.
+    const found = [...root.querySelectorAll('input[type=file]')].find(
+      (el) => el.getAttribute('aria-label') === name);
     if (found) return found;
     continue;
   }
@@ -65,7 +74,7 @@ const box = () => JSON.stringify(element.getBoundingClientRect());
 const before = box();
 requestAnimationFrame(() => requestAnimationFrame(() => done(box() === before)));`;
 
-type Kind = 'button' | 'field' | 'text';
+type Kind = 'button' | 'holding' | 'field' | 'file' | 'text';
 
 const isRetriable = (error: unknown) =>
   error instanceof Error &&
@@ -76,6 +85,7 @@ const isRetriable = (error: unknown) =>
   ].includes(error.name);
 
 export interface WindowFolders {
+  data: string;
   downloads: string;
   pictures: string;
 }
@@ -102,11 +112,11 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
   // Not moving between two frames: a menu sliding in is not clicked half-way.
   const isStill = async (element: WebElement) =>
     (await driver.executeAsyncScript(STILL_SOURCE, element)) as boolean;
-  const click = async (name: string, scope?: Scope) => {
+  const click = async (name: string, scope?: Scope, kind: Kind = 'button') => {
     lastError = '';
     await driver.wait(
       async () => {
-        const button = await find('button', name, scope);
+        const button = await find(kind, name, scope);
         if (!(await button.isEnabled()) || !(await isStill(button))) return false;
         try {
           await button.click();
@@ -120,8 +130,32 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
         }
       },
       WAIT_MS,
-      `could not click: button "${name}" (${lastError})`,
+      `could not click: ${kind} "${name}" (${lastError})`,
     );
+  };
+  const nextAlert = async () => {
+    await driver.wait(
+      async () => {
+        try {
+          await driver.switchTo().alert();
+          return true;
+        } catch {
+          return false;
+        }
+      },
+      WAIT_MS,
+      'no native box showed',
+    );
+    return driver.switchTo().alert();
+  };
+  const answerBoxes = async (answers: Answers) => {
+    const texts: string[] = [];
+    for (const yes of answers) {
+      const alert = await nextAlert();
+      texts.push(await alert.getText());
+      await (yes ? alert.accept() : alert.dismiss());
+    }
+    return texts;
   };
   return {
     openSection: async (menuLabel, heading) => {
@@ -129,7 +163,8 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       await click(menuLabel, { dialog: 'Menu de navigation' });
       await find('text', heading);
     },
-    click,
+    click: (name, scope) => click(name, scope),
+    pick: (text, scope) => click(text, scope, 'holding'),
     openTab: (name) => click(name),
     fill: async (label, value, scope) => {
       const field = await find('field', label, scope);
@@ -174,9 +209,10 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       );
     },
     valueOf: async (label) => (await (await find('field', label)).getAttribute('value')) ?? '',
-    download: async (name) => {
+    download: async (name, answers = []) => {
       const before = new Set(await readdir(folders.downloads));
       await click(name);
+      const boxes = await answerBoxes(answers);
       const fresh = async () =>
         (await readdir(folders.downloads)).find(
           (f) => !before.has(f) && !f.endsWith('.wkdownload'),
@@ -191,21 +227,16 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
         bytes = again;
         return still;
       }, WAIT_MS);
-      return { name: file, bytes };
+      return { name: file, bytes, boxes };
     },
+    // WebDriver types the path into the file field: the chooser itself never opens.
+    chooseFile: async (label, file) => {
+      await (await find('file', label)).sendKeys(file);
+    },
+    answerBoxes,
     confirm: async (name, scope) => {
       await click(name, scope);
-      await driver.wait(async () => {
-        try {
-          await driver.switchTo().alert();
-          return true;
-        } catch {
-          return false;
-        }
-      }, WAIT_MS);
-      const alert = await driver.switchTo().alert();
-      const text = await alert.getText();
-      await alert.accept();
+      const [text] = await answerBoxes([true]);
       return text;
     },
     records: async (store) => {
@@ -217,6 +248,7 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       if (!Array.isArray(result)) throw new Error(`reading ${store}: ${result.error}`);
       return result;
     },
+    dataDir: folders.data,
     picture: async (name) => {
       await mkdir(folders.pictures, { recursive: true });
       await writeFile(

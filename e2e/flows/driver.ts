@@ -16,12 +16,19 @@ export type StoredRecord = Record<string, unknown>;
 export interface Download {
   name: string;
   bytes: Buffer;
+  /** The texts of the native boxes answered on the way, in order. */
+  boxes: string[];
 }
+
+/** One answer per native box expected: true is OK, false is Cancel (a message is closed). */
+export type Answers = readonly boolean[];
 
 export interface AppDriver {
   /** Opens a section through the menu and waits for its heading. */
   openSection(menuLabel: string, heading: string): Promise<void>;
   click(button: string, scope?: Scope): Promise<void>;
+  /** Clicks the button whose text holds `text` (a choice in a list or a card). */
+  pick(text: string, scope?: Scope): Promise<void>;
   /** Shows the tab of this name. */
   openTab(tab: string): Promise<void>;
   /** Replaces the field's content by typing `value` ('' empties it). */
@@ -35,12 +42,21 @@ export interface AppDriver {
   expectNoText(text: string): Promise<void>;
   /** The field's current value. */
   valueOf(label: string): Promise<string>;
-  /** Clicks the button and returns the file it downloads. */
-  download(button: string): Promise<Download>;
+  /**
+   * Clicks the button, answers the native boxes it raises (`answers`, in order)
+   * and returns the file it downloads.
+   */
+  download(button: string, answers?: Answers): Promise<Download>;
+  /** Gives the file at `file` to the file field labelled so, as the system's file chooser does. */
+  chooseFile(label: string, file: string): Promise<void>;
+  /** Waits for the native boxes raised now, answers them in order and returns their texts. */
+  answerBoxes(answers: Answers): Promise<string[]>;
   /** Accepts the native confirmation the click raises and returns its text. */
   confirm(button: string, scope?: Scope): Promise<string>;
   /** Every record of a store of the page's record store, read in the page. */
   records(store: string): Promise<StoredRecord[]>;
+  /** The data folder the app was started on (its photo folder lies inside). */
+  readonly dataDir: string;
   /** A screenshot of the window as `name`. */
   picture(name: string): Promise<void>;
 }

@@ -1,11 +1,40 @@
 import { readFile } from 'node:fs/promises';
-import type { Locator, Page } from '@playwright/test';
+import type { Dialog, Locator, Page } from '@playwright/test';
 import { openSection } from '../app-helpers';
 import { expect, screenshot } from '../host-fixture';
-import { READ_STORE_SOURCE, type AppDriver, type Scope, type StoredRecord } from './driver';
+import {
+  READ_STORE_SOURCE,
+  type Answers,
+  type AppDriver,
+  type Scope,
+  type StoredRecord,
+} from './driver';
 
-/** The shared flow steps on a Playwright page (Chromium). */
-export function playwrightDriver(page: Page, picturePrefix = ''): AppDriver {
+// Native boxes may wait on a slow step (a backup of many photos) before showing.
+const BOX_WAIT_MS = 20_000;
+
+/**
+ * The shared flow steps on a Playwright page (Chromium) served from `dataDir`.
+ * Native boxes are held open until a step answers them, as in the window.
+ */
+export function playwrightDriver(page: Page, dataDir: string, picturePrefix = ''): AppDriver {
+  const boxes: Dialog[] = [];
+  page.on('dialog', (dialog) => boxes.push(dialog));
+  const answerBoxes = async (answers: Answers) => {
+    const texts: string[] = [];
+    for (const yes of answers) {
+      await expect
+        .poll(() => boxes.length, {
+          message: `native box ${texts.length + 1}`,
+          timeout: BOX_WAIT_MS,
+        })
+        .toBeGreaterThan(0);
+      const box = boxes.shift()!;
+      texts.push(box.message());
+      await (yes ? box.accept() : box.dismiss());
+    }
+    return texts;
+  };
   const within = (scope?: Scope): Page | Locator => {
     if (scope?.dialog) return page.getByRole('dialog', { name: scope.dialog });
     if (scope?.item) {
@@ -23,6 +52,8 @@ export function playwrightDriver(page: Page, picturePrefix = ''): AppDriver {
   return {
     openSection: (menuLabel, heading) => openSection(page, menuLabel, heading),
     click: (name, scope) => button(name, scope).click(),
+    pick: (text, scope) =>
+      within(scope).getByRole('button').filter({ hasText: text, visible: true }).first().click(),
     openTab: (name) => page.getByRole('tab', { name, exact: true }).click(),
     fill: (label, value, scope) => field(label, scope).fill(value),
     choose: async (label, value) => {
@@ -33,20 +64,27 @@ export function playwrightDriver(page: Page, picturePrefix = ''): AppDriver {
       expect(within(scope).getByText(text).filter({ visible: true }).first()).toBeVisible(),
     expectNoText: (text) => expect(page.getByText(text)).toHaveCount(0),
     valueOf: (label) => field(label).inputValue(),
-    download: async (name) => {
-      const [download] = await Promise.all([page.waitForEvent('download'), button(name).click()]);
-      return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
+    download: async (name, answers = []) => {
+      const downloaded = page.waitForEvent('download');
+      await button(name).click();
+      const texts = await answerBoxes(answers);
+      const download = await downloaded;
+      return {
+        name: download.suggestedFilename(),
+        bytes: await readFile(await download.path()),
+        boxes: texts,
+      };
     },
+    chooseFile: (label, file) => field(label).setInputFiles(file),
+    answerBoxes,
     confirm: async (name, scope) => {
-      const asked = page.waitForEvent('dialog');
       await button(name, scope).click();
-      const dialog = await asked;
-      const text = dialog.message();
-      await dialog.accept();
+      const [text] = await answerBoxes([true]);
       return text;
     },
     records: (store) =>
       page.evaluate(`(${READ_STORE_SOURCE})(${JSON.stringify(store)})`) as Promise<StoredRecord[]>,
+    dataDir,
     picture: (name) => screenshot(page, `${picturePrefix}${name}`),
   };
 }

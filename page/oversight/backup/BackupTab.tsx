@@ -136,6 +136,7 @@ export function BackupTab({
             type="file"
             accept="application/zip,.zip"
             className="hidden"
+            aria-label="Fichier de sauvegarde ZIP"
             data-testid="backup-file-input"
             onChange={(event) => {
               const file = event.target.files?.[0];

@@ -193,6 +193,7 @@ export function CameraCapture({ onPhotoTaken, onCancel }: CameraCaptureProps) {
         type="file"
         accept="image/*"
         className="hidden"
+        aria-label="Photo depuis la galerie"
         data-testid="gallery-input"
         onChange={(event) => void chooseFile(event)}
       />

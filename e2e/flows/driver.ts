@@ -11,6 +11,16 @@ export interface Scope {
   item?: string;
 }
 
+/**
+ * A day (YYYY-MM-DD) as a user types it into a date field. The field shows the
+ * system's order, month/day/year on a machine without a French locale, in
+ * Chromium and in the window alike.
+ */
+export function typedDay(day: string): string {
+  const [year, month, date] = day.split('-');
+  return `${month}/${date}/${year}`;
+}
+
 export type StoredRecord = Record<string, unknown>;
 
 export interface Download {

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import type { AppDriver, StoredRecord } from './driver';
+import { typedDay, type AppDriver, type StoredRecord } from './driver';
 import { expectStored } from './expect-stored';
 
 /** A real JPEG, as a phone's gallery would hand it over. */
@@ -28,6 +28,7 @@ export async function receptionWithGalleryPhoto(app: AppDriver): Promise<void> {
   await app.fill('Nom du produit *', PRODUCT);
   await app.choose('Catégorie *', 'legumes');
   await app.fill('N° de lot *', LOT);
+  await app.fill('DLC', typedDay('2099-12-31'));
   await app.fill('Température (°C) *', '3');
   await app.fill('Quantité *', '4');
   await app.choose('Type de contenant *', 'carton');
@@ -56,11 +57,15 @@ export async function receptionWithGalleryPhoto(app: AppDriver): Promise<void> {
   });
   const [line] = reception.products as StoredRecord[];
   const picked = Object.fromEntries(
-    ['name', 'lotNumber', 'quantity', 'totalPieces', 'remainingPieces'].map((k) => [k, line[k]]),
+    ['name', 'lotNumber', 'dlc', 'quantity', 'totalPieces', 'remainingPieces'].map((k) => [
+      k,
+      line[k],
+    ]),
   );
   assert.deepEqual(picked, {
     name: PRODUCT,
     lotNumber: LOT,
+    dlc: '2099-12-31',
     quantity: 4,
     totalPieces: 100,
     remainingPieces: 100,
@@ -86,10 +91,10 @@ export async function productionFromTheLot(app: AppDriver): Promise<void> {
   await app.pick(`Lot: ${LOT}`, search);
   const amount = { dialog: PRODUCT };
   await app.click('5', amount);
-  await app.expectText('Restant après usage : 95 pieces', amount);
+  await app.expectText('Restant après usage : 95 pièces', amount);
   await app.click('Ajouter et valider les ingrédients', amount);
   await app.click('Suivant : Finition');
-  await app.fill('DLC Interne *', '2099-01-02');
+  await app.fill('DLC Interne *', typedDay('2099-01-02'));
   await app.fill('Opérateur *', 'Léa');
   await app.click('Récapitulatif');
   await app.expectText('02/01/2099');
@@ -97,10 +102,17 @@ export async function productionFromTheLot(app: AppDriver): Promise<void> {
   await app.click('Valider la production');
   await app.expectText('Production enregistrée !');
 
-  expectStored(await app.records('production_records'), 'productName', 'Frites cuites', {
-    internalDlc: '2099-01-02',
-    operator: 'Léa',
-  });
+  const production = expectStored(
+    await app.records('production_records'),
+    'finishedProductName',
+    'Frites cuites',
+    { internalDlc: '2099-01-02', operator: 'Léa' },
+  );
+  const used = production.rawMaterials as StoredRecord[];
+  assert.deepEqual(
+    used.map((m) => [m.lotNumber, m.quantityUsed]),
+    [[LOT, 5]],
+  );
   assert.equal((await storedLine(app)).remainingPieces, 95);
   await app.picture('production-saved');
 }
@@ -109,7 +121,7 @@ export async function productionFromTheLot(app: AppDriver): Promise<void> {
 export async function exitOfTheLot(app: AppDriver): Promise<void> {
   await app.openSection('📤 Sorties', 'Quel produit sort ?');
   await app.fill('Numéro de lot ou nom du produit', 'frites-42');
-  await app.pick(`Lot : ${LOT} • Stock : 95 pieces`);
+  await app.pick(`Lot : ${LOT} • Stock : 95 pièces`);
   await app.fill('Quantité', '3');
   await app.click('Continuer');
   await app.pick('Service / Cuisine');
@@ -120,7 +132,8 @@ export async function exitOfTheLot(app: AppDriver): Promise<void> {
 
   expectStored(await app.records('sales_records'), 'lotNumber', LOT, {
     quantity: 3,
-    operator: 'Marc',
+    customerName: 'Service / Cuisine',
+    observations: 'Opérateur: Marc',
   });
   assert.equal((await storedLine(app)).remainingPieces, 92);
   await app.picture('exits-saved');
@@ -132,8 +145,8 @@ export async function traceOfTheLot(app: AppDriver): Promise<void> {
   await app.fill('Recherche', LOT.toLowerCase());
   await app.click('Rechercher');
   await app.expectText(`Traçabilité ${SUPPLIER} - Réception`);
-  await app.expectText('92 pieces');
-  await app.expectText('1 sortie enregistrée • Utilisé dans 1 production');
+  await app.expectText('(Utilisé: 8 pièces)');
+  await app.expectText('Utilisé dans 1 production');
   await app.expectText('1 lot produit');
   await app.expectText('FC-1');
   await app.expectText('Marc');

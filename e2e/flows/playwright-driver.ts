@@ -35,6 +35,22 @@ export function playwrightDriver(page: Page, dataDir: string, picturePrefix = ''
     }
     return texts;
   };
+  /**
+   * Runs an action that may raise a native box: the box holds the page (and the
+   * action) until a later step answers it, so the action counts as done once it shows.
+   */
+  const act = async (action: Promise<unknown>) => {
+    let settled = false;
+    const boxShown = async () => {
+      while (!settled && boxes.length === 0) await new Promise((r) => setTimeout(r, 50));
+    };
+    action.catch(() => undefined);
+    try {
+      await Promise.race([action, boxShown()]);
+    } finally {
+      settled = true;
+    }
+  };
   const within = (scope?: Scope): Page | Locator => {
     if (scope?.dialog) return page.getByRole('dialog', { name: scope.dialog });
     if (scope?.item) {
@@ -51,11 +67,23 @@ export function playwrightDriver(page: Page, dataDir: string, picturePrefix = ''
   const field = (label: string, scope?: Scope) => within(scope).getByLabel(label, { exact: true });
   return {
     openSection: (menuLabel, heading) => openSection(page, menuLabel, heading),
-    click: (name, scope) => button(name, scope).click(),
+    click: (name, scope) => act(button(name, scope).click()),
     pick: (text, scope) =>
-      within(scope).getByRole('button').filter({ hasText: text, visible: true }).first().click(),
+      act(
+        within(scope)
+          .locator('button, [role=button], [role=radio]')
+          .filter({ hasText: text, visible: true })
+          .first()
+          .click({ timeout: BOX_WAIT_MS }),
+      ),
     openTab: (name) => page.getByRole('tab', { name, exact: true }).click(),
-    fill: (label, value, scope) => field(label, scope).fill(value),
+    fill: async (label, value, scope) => {
+      const input = field(label, scope);
+      await input.fill('');
+      // A date field takes keys, as in the window: its value is typed in its shown order.
+      if ((await input.getAttribute('type')) === 'date') await input.pressSequentially(value);
+      else await input.fill(value);
+    },
     choose: async (label, value) => {
       await field(label).selectOption(value);
     },
@@ -66,7 +94,7 @@ export function playwrightDriver(page: Page, dataDir: string, picturePrefix = ''
     valueOf: (label) => field(label).inputValue(),
     download: async (name, answers = []) => {
       const downloaded = page.waitForEvent('download');
-      await button(name).click();
+      await act(button(name).click());
       const texts = await answerBoxes(answers);
       const download = await downloaded;
       return {
@@ -75,10 +103,10 @@ export function playwrightDriver(page: Page, dataDir: string, picturePrefix = ''
         boxes: texts,
       };
     },
-    chooseFile: (label, file) => field(label).setInputFiles(file),
+    chooseFile: (label, file) => act(field(label).setInputFiles(file)),
     answerBoxes,
     confirm: async (name, scope) => {
-      await button(name, scope).click();
+      await act(button(name, scope).click());
       const [text] = await answerBoxes([true]);
       return text;
     },

@@ -70,6 +70,8 @@ export async function backupResetRestore(app: AppDriver): Promise<void> {
   const saved = keep(zip.name, zip.bytes);
   await app.picture('backup-tab');
 
+  // The tabs are now scrolled above the window, behind the fixed header: brought
+  // back into view, the tab shows below the header and takes the click.
   // Reset: no backup first this time, then the last word.
   await app.openTab('Paramètres');
   await app.click("Réinitialiser l'application");

@@ -142,7 +142,9 @@ export function BackupTab({
               const file = event.target.files?.[0];
               // Cleared so that choosing the same file again is seen as a change.
               event.target.value = '';
-              onRestore(file);
+              // The restore asks its question after the change has been handled: in
+              // WebKitGTK a box raised inside it holds the file hand-over until answered.
+              setTimeout(() => onRestore(file), 0);
             }}
           />
         </div>

@@ -170,7 +170,15 @@ export function webdriverDriver(driver: WebDriver, folders: WindowFolders): AppD
       const field = await find('field', label, scope);
       // Typed as a user would: React sees each key, a programmatic clear it would miss.
       await field.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
-      if (value !== '') await field.sendKeys(value);
+      if (value === '') return;
+      // The window's date fields read day/month/year (its web view speaks French) and
+      // move to the next part on a typed separator only.
+      const day = /^(\d{4})-(\d{2})-(\d{2})$/.exec(value);
+      if (day && (await field.getAttribute('type')) === 'date') {
+        await field.sendKeys(`${day[3]}/${day[2]}/${day[1]}`);
+      } else {
+        await field.sendKeys(value);
+      }
     },
     choose: async (label, value) => {
       const select = await find('field', label);

@@ -11,16 +11,6 @@ export interface Scope {
   item?: string;
 }
 
-/**
- * A day (YYYY-MM-DD) as a user types it into a date field. The field shows the
- * system's order, month/day/year on a machine without a French locale, in
- * Chromium and in the window alike.
- */
-export function typedDay(day: string): string {
-  const [year, month, date] = day.split('-');
-  return `${month}/${date}/${year}`;
-}
-
 export type StoredRecord = Record<string, unknown>;
 
 export interface Download {
@@ -41,7 +31,10 @@ export interface AppDriver {
   pick(text: string, scope?: Scope): Promise<void>;
   /** Shows the tab of this name. */
   openTab(tab: string): Promise<void>;
-  /** Replaces the field's content by typing `value` ('' empties it). */
+  /**
+   * Replaces the field's content by typing `value` ('' empties it). A date field
+   * takes its day as YYYY-MM-DD and is typed in the order it shows.
+   */
   fill(label: string, value: string, scope?: Scope): Promise<void>;
   /** Picks the option with this value in the select labelled so. */
   choose(label: string, value: string): Promise<void>;

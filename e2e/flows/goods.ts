@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { typedDay, type AppDriver, type StoredRecord } from './driver';
+import type { AppDriver, StoredRecord } from './driver';
 import { expectStored } from './expect-stored';
 
 /** A real JPEG, as a phone's gallery would hand it over. */
@@ -28,7 +28,7 @@ export async function receptionWithGalleryPhoto(app: AppDriver): Promise<void> {
   await app.fill('Nom du produit *', PRODUCT);
   await app.choose('Catégorie *', 'legumes');
   await app.fill('N° de lot *', LOT);
-  await app.fill('DLC', typedDay('2099-12-31'));
+  await app.fill('DLC', '2099-12-31');
   await app.fill('Température (°C) *', '3');
   await app.fill('Quantité *', '4');
   await app.choose('Type de contenant *', 'carton');
@@ -94,7 +94,7 @@ export async function productionFromTheLot(app: AppDriver): Promise<void> {
   await app.expectText('Restant après usage : 95 pièces', amount);
   await app.click('Ajouter et valider les ingrédients', amount);
   await app.click('Suivant : Finition');
-  await app.fill('DLC Interne *', typedDay('2099-01-02'));
+  await app.fill('DLC Interne *', '2099-01-02');
   await app.fill('Opérateur *', 'Léa');
   await app.click('Récapitulatif');
   await app.expectText('02/01/2099');

@@ -77,13 +77,7 @@ export function playwrightDriver(page: Page, dataDir: string, picturePrefix = ''
           .click({ timeout: BOX_WAIT_MS }),
       ),
     openTab: (name) => page.getByRole('tab', { name, exact: true }).click(),
-    fill: async (label, value, scope) => {
-      const input = field(label, scope);
-      await input.fill('');
-      // A date field takes keys, as in the window: its value is typed in its shown order.
-      if ((await input.getAttribute('type')) === 'date') await input.pressSequentially(value);
-      else await input.fill(value);
-    },
+    fill: (label, value, scope) => field(label, scope).fill(value),
     choose: async (label, value) => {
       await field(label).selectOption(value);
     },

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Badge, Button, Dialog, Input, Label } from '@/shell/ui';
+import { Badge, Button, Dialog, Input, Label, useProgressiveCount } from '@/shell/ui';
 import type { StockCandidate } from '../stock';
 import { clampQuantity, remainingAfterUse } from './productionRules';
 
@@ -50,29 +50,43 @@ export function IngredientSearchDialog({
             {search ? 'Aucun produit trouvé' : 'Tapez pour rechercher'}
           </p>
         ) : (
-          <ul className="flex flex-col gap-2" aria-label="Produits en stock">
-            {found.map((c) => (
-              <li key={`${c.receptionId}|${c.lotNumber}`}>
-                <button
-                  type="button"
-                  className="flex w-full cursor-pointer items-center justify-between gap-3 rounded-lg border border-slate-200 p-3 text-left hover:border-blue-400 hover:bg-blue-50"
-                  onClick={() => onChoose(c)}
-                >
-                  <span className="min-w-0">
-                    <span className="block font-medium text-slate-900">{c.productName}</span>
-                    <span className="block text-sm text-slate-600">
-                      Lot: {c.lotNumber} • Stock restant: {c.stock} {c.unit}
-                      {c.supplierName ? ` • ${c.supplierName}` : ''}
-                    </span>
-                  </span>
-                  <Badge tone="green">EN STOCK</Badge>
-                </button>
-              </li>
-            ))}
-          </ul>
+          <CandidateList found={found} onChoose={onChoose} />
         )}
       </div>
     </Dialog>
+  );
+}
+
+/** The lots offered; an empty search offers every lot in stock, so the list grows after the first screenful. */
+function CandidateList({
+  found,
+  onChoose,
+}: {
+  found: readonly StockCandidate[];
+  onChoose: (candidate: StockCandidate) => void;
+}) {
+  const count = useProgressiveCount(found);
+  return (
+    <ul className="flex flex-col gap-2" aria-label="Produits en stock">
+      {found.slice(0, count).map((c) => (
+        <li key={`${c.receptionId}|${c.lotNumber}`}>
+          <button
+            type="button"
+            className="flex w-full cursor-pointer items-center justify-between gap-3 rounded-lg border border-slate-200 p-3 text-left hover:border-blue-400 hover:bg-blue-50"
+            onClick={() => onChoose(c)}
+          >
+            <span className="min-w-0">
+              <span className="block font-medium text-slate-900">{c.productName}</span>
+              <span className="block text-sm text-slate-600">
+                Lot: {c.lotNumber} • Stock restant: {c.stock} {c.unit}
+                {c.supplierName ? ` • ${c.supplierName}` : ''}
+              </span>
+            </span>
+            <Badge tone="green">EN STOCK</Badge>
+          </button>
+        </li>
+      ))}
+    </ul>
   );
 }
 

@@ -90,8 +90,11 @@ export function ProductionView() {
   }, [load]);
 
   const candidates = useMemo(() => stockCandidates(receptions), [receptions]);
-  const found = searchCandidates(candidates, ingredients, search);
-  const allergens = ingredientAllergens(ingredients);
+  const found = useMemo(
+    () => searchCandidates(candidates, ingredients, search),
+    [candidates, ingredients, search],
+  );
+  const allergens = useMemo(() => ingredientAllergens(ingredients), [ingredients]);
   const setField = (field: keyof ProductionForm) => (value: string) =>
     setForm((current) => ({ ...current, [field]: value }));
 

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { ChevronDown, Pencil, Search, Trash2, TriangleAlert, X } from 'lucide-react';
 import { haccpStorage } from '@/storage';
 import type { Reception, ReceptionProduct } from '@/storage/types';
@@ -15,10 +15,11 @@ import {
   cn,
   confirmAction,
   Input,
+  useProgressiveCount,
   type BadgeTone,
 } from '@/shell/ui';
 import { EnlargedPhoto, PhotoThumbnail, useEnlargedPhoto } from '@/oversight/photos';
-import { productDate, searchReceptions } from './historyRules';
+import { filterReceptions, prepareReceptionSearch, productDate } from './historyRules';
 import { showsTotal } from './receptionRules';
 
 const STATUS_BADGES: Record<string, { label: string; tone: BadgeTone }> = {
@@ -44,17 +45,30 @@ export function ReceptionHistory({ receptions, onEdit, onDeleted }: ReceptionHis
   const [search, setSearch] = useState('');
   const [open, setOpen] = useState<ReadonlySet<string>>(new Set());
   const enlarged = useEnlargedPhoto();
-  const shown = searchReceptions(receptions, search);
+  const prepared = useMemo(() => prepareReceptionSearch(receptions), [receptions]);
+  const shown = useMemo(() => filterReceptions(prepared, search), [prepared, search]);
+  const count = useProgressiveCount(shown);
 
-  const toggle = (id: string) =>
-    setOpen((current) => {
-      const next = new Set(current);
-      if (next.has(id)) next.delete(id);
-      else next.add(id);
-      return next;
-    });
+  // The panels get callbacks that never change, so a keystroke re-renders none of them.
+  const latest = useRef({ onEdit, onDeleted, enlarge: enlarged.open });
+  useLayoutEffect(() => {
+    latest.current = { onEdit, onDeleted, enlarge: enlarged.open };
+  });
 
-  const remove = async (id: string) => {
+  const toggle = useCallback(
+    (id: string) =>
+      setOpen((current) => {
+        const next = new Set(current);
+        if (next.has(id)) next.delete(id);
+        else next.add(id);
+        return next;
+      }),
+    [],
+  );
+  const edit = useCallback((record: Reception) => latest.current.onEdit(record), []);
+  const enlarge = useCallback((photo: string) => void latest.current.enlarge(photo), []);
+
+  const remove = useCallback(async (id: string) => {
     if (!confirmAction('Êtes-vous sûr de vouloir supprimer cette réception ?')) return;
     try {
       await haccpStorage.deleteReception(id);
@@ -67,12 +81,12 @@ export function ReceptionHistory({ receptions, onEdit, onDeleted }: ReceptionHis
       });
       return;
     }
-    await onDeleted();
+    await latest.current.onDeleted();
     toast({
       title: 'Réception supprimée',
       description: 'La réception a été supprimée avec succès.',
     });
-  };
+  }, []);
 
   return (
     <Card>
@@ -116,55 +130,17 @@ export function ReceptionHistory({ receptions, onEdit, onDeleted }: ReceptionHis
           </div>
         ) : (
           <ul className="flex flex-col gap-3">
-            {shown.map((reception) => {
-              const isOpen = open.has(reception.id);
-              const status = STATUS_BADGES[reception.status];
-              return (
-                <li
-                  key={reception.id}
-                  data-testid="history-reception"
-                  className="overflow-hidden rounded-lg border border-slate-200"
-                >
-                  <button
-                    type="button"
-                    aria-expanded={isOpen}
-                    onClick={() => toggle(reception.id)}
-                    className="flex min-h-14 w-full cursor-pointer items-center gap-3 p-3 text-left hover:bg-slate-50"
-                  >
-                    <div className="flex min-w-0 flex-1 flex-col gap-1">
-                      <span className="font-semibold break-words text-slate-900">
-                        {reception.supplierName}
-                      </span>
-                      <span className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
-                        <span>
-                          {formatShortDate(reception.timestamp)} {clock(reception.timestamp)}
-                        </span>
-                        {reception.deliveryNumber && (
-                          <Badge tone="gray">N° {reception.deliveryNumber}</Badge>
-                        )}
-                        <Badge tone="blue">{reception.products?.length ?? 0} produit(s)</Badge>
-                        {status && <Badge tone={status.tone}>{status.label}</Badge>}
-                      </span>
-                    </div>
-                    <ChevronDown
-                      aria-hidden="true"
-                      className={cn(
-                        'size-5 shrink-0 text-slate-500 transition-transform',
-                        isOpen && 'rotate-180',
-                      )}
-                    />
-                  </button>
-                  {isOpen && (
-                    <ReceptionDetails
-                      reception={reception}
-                      onEnlarge={(photo) => void enlarged.open(photo)}
-                      onEdit={() => onEdit(reception)}
-                      onDelete={() => void remove(reception.id)}
-                    />
-                  )}
-                </li>
-              );
-            })}
+            {shown.slice(0, count).map((reception) => (
+              <ReceptionPanel
+                key={reception.id}
+                reception={reception}
+                isOpen={open.has(reception.id)}
+                onToggle={toggle}
+                onEnlarge={enlarge}
+                onEdit={edit}
+                onDelete={remove}
+              />
+            ))}
           </ul>
         )}
       </CardContent>
@@ -172,6 +148,67 @@ export function ReceptionHistory({ receptions, onEdit, onDeleted }: ReceptionHis
     </Card>
   );
 }
+
+interface ReceptionPanelProps {
+  reception: Reception;
+  isOpen: boolean;
+  onToggle: (id: string) => void;
+  onEnlarge: (photo: string) => void;
+  onEdit: (record: Reception) => void;
+  onDelete: (id: string) => Promise<void>;
+}
+
+/** One reception: its head always, its products, photos and remarks only while open. */
+const ReceptionPanel = memo(function ReceptionPanel({
+  reception,
+  isOpen,
+  onToggle,
+  onEnlarge,
+  onEdit,
+  onDelete,
+}: ReceptionPanelProps) {
+  const status = STATUS_BADGES[reception.status];
+  return (
+    <li
+      data-testid="history-reception"
+      className="overflow-hidden rounded-lg border border-slate-200"
+    >
+      <button
+        type="button"
+        aria-expanded={isOpen}
+        onClick={() => onToggle(reception.id)}
+        className="flex min-h-14 w-full cursor-pointer items-center gap-3 p-3 text-left hover:bg-slate-50"
+      >
+        <div className="flex min-w-0 flex-1 flex-col gap-1">
+          <span className="font-semibold break-words text-slate-900">{reception.supplierName}</span>
+          <span className="flex flex-wrap items-center gap-2 text-sm text-slate-600">
+            <span>
+              {formatShortDate(reception.timestamp)} {clock(reception.timestamp)}
+            </span>
+            {reception.deliveryNumber && <Badge tone="gray">N° {reception.deliveryNumber}</Badge>}
+            <Badge tone="blue">{reception.products?.length ?? 0} produit(s)</Badge>
+            {status && <Badge tone={status.tone}>{status.label}</Badge>}
+          </span>
+        </div>
+        <ChevronDown
+          aria-hidden="true"
+          className={cn(
+            'size-5 shrink-0 text-slate-500 transition-transform',
+            isOpen && 'rotate-180',
+          )}
+        />
+      </button>
+      {isOpen && (
+        <ReceptionDetails
+          reception={reception}
+          onEnlarge={onEnlarge}
+          onEdit={() => onEdit(reception)}
+          onDelete={() => void onDelete(reception.id)}
+        />
+      )}
+    </li>
+  );
+});
 
 function Field({ label, children }: { label: string; children: React.ReactNode }) {
   return (

@@ -6,19 +6,47 @@ const time = (r: Reception) => {
   return Number.isNaN(t) ? 0 : t;
 };
 
+/** A reception with the lower-cased texts a search looks in, built once per load. */
+export interface SearchableReception {
+  reception: Reception;
+  texts: string[];
+}
+
+/** Receptions newest first, each with its searchable texts: delivery number, supplier, product names and lots. */
+export function prepareReceptionSearch(receptions: readonly Reception[]): SearchableReception[] {
+  const lower = (value: unknown) => (typeof value === 'string' ? [value.toLowerCase()] : []);
+  return receptions
+    .map((reception) => ({ reception, at: time(reception) }))
+    .sort((a, b) => b.at - a.at)
+    .map(({ reception }) => ({
+      reception,
+      texts: [
+        ...lower(reception.deliveryNumber),
+        ...lower(reception.supplierName),
+        ...(reception.products ?? []).flatMap((p) => [
+          ...lower(p.name),
+          ...lower(p.lotNumber),
+          ...lower(p.batchNumber),
+        ]),
+      ],
+    }));
+}
+
+/** The prepared receptions kept by the search text (all of them when it is empty). */
+export function filterReceptions(
+  prepared: readonly SearchableReception[],
+  search: string,
+): Reception[] {
+  const needle = search.toLowerCase();
+  const kept = needle
+    ? prepared.filter((p) => p.texts.some((text) => text.includes(needle)))
+    : prepared;
+  return kept.map((p) => p.reception);
+}
+
 /** Receptions newest first, kept when the search matches a delivery number, supplier, product or lot. */
 export function searchReceptions(receptions: readonly Reception[], search: string): Reception[] {
-  const needle = search.toLowerCase();
-  const has = (value: unknown) => typeof value === 'string' && value.toLowerCase().includes(needle);
-  return [...receptions]
-    .sort((a, b) => time(b) - time(a))
-    .filter(
-      (r) =>
-        !needle ||
-        has(r.deliveryNumber) ||
-        has(r.supplierName) ||
-        (r.products ?? []).some((p) => has(p.name) || has(p.lotNumber) || has(p.batchNumber)),
-    );
+  return filterReceptions(prepareReceptionSearch(receptions), search);
 }
 
 /** The date a product line shows: its DLC, else its DDM, else "Date:" and "-". */

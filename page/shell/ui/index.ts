@@ -12,3 +12,4 @@ export { Select, type SelectOption, type SelectProps } from './select';
 export { Switch, type SwitchProps } from './switch';
 export { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
 export { Tabs, TabsContent, TabsList, TabsTrigger } from './tabs';
+export { FIRST_SCREENFUL, useProgressiveCount } from './progressive-list';

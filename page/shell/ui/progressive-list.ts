@@ -1,0 +1,62 @@
+import { useEffect, useRef, useState } from 'react';
+
+/** Items rendered at once: enough to fill a screen. */
+export const FIRST_SCREENFUL = 25;
+/** Time one further chunk may take to render, well under a long task. */
+const CHUNK_BUDGET_MS = 24;
+const MIN_CHUNK = 5;
+const MAX_CHUNK = 400;
+
+interface Shown<T> {
+  items: readonly T[];
+  count: number;
+  /** when the last chunk was asked for; 0 for the first screenful */
+  askedAt: number;
+}
+
+/**
+ * How many of `items` a long list renders now: the first screenful at once,
+ * then more in chunks between frames until every item is there. Each chunk is
+ * sized from how long the previous one took, so it stays short on a slow or
+ * busy machine. A new `items` array (a new search, a reload) starts again from
+ * the first screenful.
+ */
+export function useProgressiveCount<T>(items: readonly T[], first = FIRST_SCREENFUL): number {
+  const [shown, setShown] = useState<Shown<T>>(() => ({
+    items,
+    count: Math.min(first, items.length),
+    askedAt: 0,
+  }));
+  const chunk = useRef(first);
+
+  let current = shown;
+  if (shown.items !== items) {
+    // Restarted during render, so a new list never shows more than a screenful first.
+    current = { items, count: Math.min(first, items.length), askedAt: 0 };
+    setShown(current);
+  }
+
+  useEffect(() => {
+    if (current.count >= current.items.length) return;
+    if (current.askedAt > 0) {
+      const took = Math.max(1, performance.now() - current.askedAt);
+      const scaled = Math.round((chunk.current * CHUNK_BUDGET_MS) / took);
+      chunk.current = Math.min(MAX_CHUNK, chunk.current * 2, Math.max(MIN_CHUNK, scaled));
+    }
+    const timer = setTimeout(() => {
+      const askedAt = performance.now();
+      setShown((now) =>
+        now.items === current.items
+          ? {
+              items: now.items,
+              count: Math.min(now.items.length, now.count + chunk.current),
+              askedAt,
+            }
+          : now,
+      );
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [current]);
+
+  return current.count;
+}

@@ -1,17 +1,19 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { CheckCircle2, Loader2 } from 'lucide-react';
-import { haccpStorage } from '@/storage';
+import { haccpStorage, STORAGE_EVENTS } from '@/storage';
 import { formatDateTime, formatShortDate } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
 import { Button, Card, CardContent, Input, Label, Textarea, cn } from '@/shell/ui';
 import { LabelPrintButton } from '../labels';
 import { GoodsHeader, StepIndicator } from '../StepIndicator';
+import { useLiveRecords } from '../useLiveRecords';
 import {
+  buildExitLotIndex,
   buildExitRecord,
   checkExitQuantity,
   EXIT_TYPES,
   exitLabel,
-  searchExitLots,
+  findExitLots,
   selectLot,
   type ExitEntry,
   type ExitTypeValue,
@@ -28,24 +30,32 @@ function refuse(title: string, description: string) {
   toast({ title, description, variant: 'destructive' });
 }
 
-/** Receptions and productions as they are in the store now, not as cached. */
+/** Receptions and productions as they are in the store now, not as cached: the stock of a chosen lot. */
 async function readFresh() {
   haccpStorage.invalidateCache('receptions');
   haccpStorage.invalidateCache('production_records');
   return Promise.all([haccpStorage.getReceptions(), haccpStorage.getProductionRecords()]);
 }
 
+/** The lots offered while typing: read when the section opens and on each change of the stock. */
+const readStock = () =>
+  Promise.all([haccpStorage.getReceptions(), haccpStorage.getProductionRecords()]);
+const STOCK_EVENTS = [
+  STORAGE_EVENTS.receptions,
+  STORAGE_EVENTS.productionRecords,
+  STORAGE_EVENTS.data,
+] as const;
+const logLoadError = (error: unknown) => console.error(LOG_TAG, 'Erreur lors du chargement', error);
+
 /** A stocked lot leaving the stock in four quick steps. */
 export function ExitsView() {
-  const [loading, setLoading] = useState(true);
+  const stock = useLiveRecords(readStock, STOCK_EVENTS, logLoadError);
   // Fixed when the section opens: the date shown in step 4 and on the label.
   const [openedAt] = useState(() => new Date());
   const [step, setStep] = useState(1);
   const [search, setSearch] = useState('');
-  const [entries, setEntries] = useState<ExitEntry[]>([]);
   const [listOpen, setListOpen] = useState(false);
   const [choosing, setChoosing] = useState(false);
-  const searchTicket = useRef(0);
   const [lot, setLot] = useState<SelectedLot | null>(null);
   const [unit, setUnit] = useState('kg');
   const [quantityText, setQuantityText] = useState('');
@@ -60,18 +70,13 @@ export function ExitsView() {
   const quantityField = useRef<HTMLInputElement>(null);
   const operatorField = useRef<HTMLInputElement>(null);
 
-  useEffect(() => {
-    const start = async () => {
-      try {
-        await readFresh();
-      } catch (error) {
-        console.error(LOG_TAG, 'Erreur lors du chargement', error);
-      } finally {
-        setLoading(false);
-      }
-    };
-    void start();
-  }, []);
+  const loading = stock.loading;
+  const index = useMemo(
+    () => buildExitLotIndex(stock.records?.[0] ?? [], stock.records?.[1] ?? []),
+    [stock.records],
+  );
+  // Filtered in memory on each keystroke; the index follows the stock's change events.
+  const entries = useMemo(() => findExitLots(index, search), [index, search]);
 
   useEffect(() => {
     if (loading || saved) return;
@@ -82,27 +87,7 @@ export function ExitsView() {
     return () => clearTimeout(timer);
   }, [step, loading, saved]);
 
-  const runSearch = async (text: string) => {
-    const ticket = ++searchTicket.current;
-    if (!text.trim()) {
-      setEntries([]);
-      setListOpen(false);
-      return;
-    }
-    try {
-      const [receptions, productions] = await readFresh();
-      // An answer to a superseded search is dropped.
-      if (ticket !== searchTicket.current) return;
-      const found = searchExitLots(receptions, productions, text);
-      setEntries(found);
-      setListOpen(found.length > 0);
-    } catch (error) {
-      console.error(LOG_TAG, 'Erreur lors de la recherche', error);
-    }
-  };
-
   const choose = async (entry: ExitEntry) => {
-    searchTicket.current++;
     setSearch(entry.lot);
     setListOpen(false);
     setChoosing(true);
@@ -163,10 +148,8 @@ export function ExitsView() {
         record,
         lot,
       );
+      // The stock's change events bring the lots offered up to date.
       setSaved(true);
-      readFresh().catch((error: unknown) =>
-        console.error(LOG_TAG, 'Erreur lors du rechargement', error),
-      );
     } catch (error) {
       console.error(LOG_TAG, "Erreur lors de l'enregistrement", error);
       refuse('Erreur', "Impossible d'enregistrer la sortie");
@@ -179,7 +162,7 @@ export function ExitsView() {
   const startOver = () => {
     setLot(null);
     setSearch('');
-    setEntries([]);
+    setListOpen(false);
     setQuantityText('');
     setQuantity(0);
     setOperator('');
@@ -233,8 +216,9 @@ export function ExitsView() {
               value={choosing ? 'Recherche...' : search}
               readOnly={choosing}
               onChange={(event) => {
-                setSearch(event.target.value);
-                void runSearch(event.target.value);
+                const text = event.target.value;
+                setSearch(text);
+                setListOpen(findExitLots(index, text).length > 0);
               }}
               onFocus={() => setListOpen(entries.length > 0)}
               onKeyDown={(event) => {

@@ -26,6 +26,74 @@ const lineUnit = (line: ReceptionProduct) =>
     ? 'pièces'
     : line.unit || 'unités';
 
+/** Every lot in stock, sorted once by name, with its lower-cased name and lot. */
+export interface ExitLotIndex {
+  entries: readonly { entry: ExitEntry; name: string; lot: string }[];
+}
+
+const byName = new Intl.Collator();
+
+/**
+ * The lots in stock, built once per load of the receptions and productions:
+ * reception lines, then productions, sorted by name (a stable sort, so a
+ * filtered run keeps the order a search would sort it in).
+ */
+export function buildExitLotIndex(
+  receptions: readonly Reception[],
+  productions: readonly ProductionRecord[],
+): ExitLotIndex {
+  const entries: ExitEntry[] = [];
+  for (const reception of receptions) {
+    for (const line of reception.products ?? []) {
+      const stock = remainingStock(line);
+      if (!(stock > 0)) continue;
+      entries.push({
+        kind: 'reception',
+        sourceId: reception.id,
+        name: line.name || 'Produit sans nom',
+        lot: line.lotNumber ?? '',
+        stock,
+        unit: lineUnit(line),
+        supplier: reception.supplierName,
+        receptionDate: reception.timestamp,
+      });
+    }
+  }
+  for (const production of productions) {
+    const stock = productionStock(production);
+    if (!(stock > 0)) continue;
+    entries.push({
+      kind: 'production',
+      sourceId: production.id,
+      name: production.finishedProductName ?? '',
+      lot: production.finishedProductLot ?? '',
+      stock,
+      unit: production.unit || 'unités',
+    });
+  }
+  entries.sort((a, b) => byName.compare(a.name, b.name));
+  return {
+    entries: entries.map((entry) => ({
+      entry,
+      name: entry.name.toLowerCase(),
+      lot: entry.lot.toLowerCase(),
+    })),
+  };
+}
+
+/** The first eight lots of the index whose name or lot number contains the text (case ignored). */
+export function findExitLots(index: ExitLotIndex, text: string): ExitEntry[] {
+  const wanted = text.trim().toLowerCase();
+  if (!wanted) return [];
+  const found: ExitEntry[] = [];
+  for (const { entry, name, lot } of index.entries) {
+    if (!name.includes(wanted) && !lot.includes(wanted)) continue;
+    found.push(entry);
+    if (found.length === MAX_SEARCH_RESULTS) break;
+  }
+  return found;
+}
+
 /**
  * Lots in stock whose name or lot number contains the text (case ignored):
  * reception lines, then productions, sorted by name, the first eight.
@@ -35,46 +103,7 @@ export function searchExitLots(
   productions: readonly ProductionRecord[],
   text: string,
 ): ExitEntry[] {
-  const wanted = text.trim().toLowerCase();
-  if (!wanted) return [];
-  const matches = (name: string, lot: string) =>
-    name.toLowerCase().includes(wanted) || lot.toLowerCase().includes(wanted);
-  const entries: ExitEntry[] = [];
-  for (const reception of receptions) {
-    for (const line of reception.products ?? []) {
-      const stock = remainingStock(line);
-      const name = line.name || 'Produit sans nom';
-      const lot = line.lotNumber ?? '';
-      if (stock > 0 && matches(name, lot)) {
-        entries.push({
-          kind: 'reception',
-          sourceId: reception.id,
-          name,
-          lot,
-          stock,
-          unit: lineUnit(line),
-          supplier: reception.supplierName,
-          receptionDate: reception.timestamp,
-        });
-      }
-    }
-  }
-  for (const production of productions) {
-    const stock = productionStock(production);
-    const name = production.finishedProductName ?? '';
-    const lot = production.finishedProductLot ?? '';
-    if (stock > 0 && matches(name, lot)) {
-      entries.push({
-        kind: 'production',
-        sourceId: production.id,
-        name,
-        lot,
-        stock,
-        unit: production.unit || 'unités',
-      });
-    }
-  }
-  return entries.sort((a, b) => a.name.localeCompare(b.name)).slice(0, MAX_SEARCH_RESULTS);
+  return findExitLots(buildExitLotIndex(receptions, productions), text);
 }
 
 /** The lot the exit takes from, with what its label and the record need. */

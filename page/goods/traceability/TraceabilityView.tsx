@@ -1,6 +1,6 @@
-import { useEffect, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { ArrowDown, Search } from 'lucide-react';
-import { haccpStorage } from '@/storage';
+import { haccpStorage, STORAGE_EVENTS } from '@/storage';
 import type { Reception } from '@/storage/types';
 import { formatShortDate } from '@/shell/formatters';
 import { toast } from '@/shell/toast';
@@ -17,6 +17,7 @@ import {
   Label,
 } from '@/shell/ui';
 import { GoodsHeader } from '../StepIndicator';
+import { useLiveRecords } from '../useLiveRecords';
 import { ExitsCard, FinishedProductCard, ProductionsCard, ReceptionCard } from './TraceCards';
 import {
   buildSuggestions,
@@ -24,59 +25,46 @@ import {
   matchingSuggestions,
   normalizeLot,
   traceLot,
-  type Suggestion,
   type TraceResult,
 } from './traceRules';
 
 const LOG_TAG = 'TraceabilitySearch';
-const RELOAD_EVENTS = ['haccp-receptions-changed', 'haccp-data-changed'] as const;
+// Every record the search joins, kept current by the change events of the three kinds.
+const RELOAD_EVENTS = [
+  STORAGE_EVENTS.receptions,
+  STORAGE_EVENTS.productionRecords,
+  STORAGE_EVENTS.salesRecords,
+  STORAGE_EVENTS.data,
+] as const;
 
-/** Every read here goes to the store itself, not to the cached lists. */
-async function readAll() {
-  haccpStorage.invalidateCache('receptions');
-  haccpStorage.invalidateCache('production_records');
-  haccpStorage.invalidateCache('sales_records');
-  return Promise.all([
+const readAll = () =>
+  Promise.all([
     haccpStorage.getReceptions(),
     haccpStorage.getProductionRecords(),
     haccpStorage.getSalesRecords(),
   ]);
-}
+const logLoadError = (error: unknown) => console.error(LOG_TAG, 'Erreur lors du chargement', error);
 
 /** Follows one lot number from reception to production and exit, both ways. */
 export function TraceabilityView() {
-  const [suggestions, setSuggestions] = useState<Suggestion[]>([]);
   const [typed, setTyped] = useState('');
   const [lastText, setLastText] = useState('');
   const [searching, setSearching] = useState(false);
   const [result, setResult] = useState<TraceResult | null>(null);
   const [receptions, setReceptions] = useState<Reception[]>([]);
-
-  useEffect(() => {
-    let live = true;
-    const loadSuggestions = async () => {
-      try {
-        const [r, p, e] = await readAll();
-        if (live) setSuggestions(buildSuggestions(r, p, e));
-      } catch (error) {
-        console.error(LOG_TAG, 'Erreur lors du chargement', error);
-      }
-    };
-    void loadSuggestions();
-    const onChange = () => void loadSuggestions();
-    for (const name of RELOAD_EVENTS) window.addEventListener(name, onChange);
-    return () => {
-      live = false;
-      for (const name of RELOAD_EVENTS) window.removeEventListener(name, onChange);
-    };
-  }, []);
+  const live = useLiveRecords(readAll, RELOAD_EVENTS, logLoadError);
+  const suggestions = useMemo(
+    () => (live.records ? buildSuggestions(...live.records) : []),
+    [live.records],
+  );
 
   const searchLot = async (text: string) => {
     const lot = normalizeLot(text);
     if (!lot) return;
     setSearching(true);
     try {
-      const [r, p, e] = await readAll();
+      // The records held are current: every write since they were read has reloaded them.
+      const [r, p, e] = live.records ?? (await readAll());
       const found = traceLot(lot, r, p, e);
       setReceptions(r);
       if (isEmptyTrace(found)) {
@@ -108,7 +96,7 @@ export function TraceabilityView() {
     window.scrollTo({ top: 0, behavior: 'smooth' });
   };
 
-  const shown = matchingSuggestions(suggestions, typed);
+  const shown = useMemo(() => matchingSuggestions(suggestions, typed), [suggestions, typed]);
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-6">

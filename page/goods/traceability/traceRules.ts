@@ -75,23 +75,32 @@ export function buildSuggestions(
       inStock: false,
     });
   }
-  return list.sort(
-    (a, b) =>
-      Number(b.inStock) - Number(a.inStock) || time(b.receptionDate) - time(a.receptionDate),
-  );
+  // Each date read once, not at every comparison: the list holds every lot of the years kept.
+  return list
+    .map((suggestion) => ({ suggestion, at: time(suggestion.receptionDate) }))
+    .sort(
+      (a, b) =>
+        Number(b.suggestion.inStock) - Number(a.suggestion.inStock) ||
+        (a.at === b.at ? 0 : b.at - a.at),
+    )
+    .map(({ suggestion }) => suggestion);
 }
 
 /** The suggestions whose name or lot contains the text (case ignored), the first ten. */
 export function matchingSuggestions(list: readonly Suggestion[], text: string): Suggestion[] {
   const wanted = text.toLowerCase();
   if (!wanted) return [];
-  return list
-    .filter(
-      (s) =>
-        (s.productName ?? '').toLowerCase().includes(wanted) ||
-        s.lot.toLowerCase().includes(wanted),
-    )
-    .slice(0, MAX_SUGGESTIONS);
+  const found: Suggestion[] = [];
+  for (const s of list) {
+    if (
+      (s.productName ?? '').toLowerCase().includes(wanted) ||
+      s.lot.toLowerCase().includes(wanted)
+    ) {
+      found.push(s);
+      if (found.length === MAX_SUGGESTIONS) break;
+    }
+  }
+  return found;
 }
 
 export interface TraceResult {

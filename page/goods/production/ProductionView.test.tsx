@@ -1,5 +1,5 @@
 import { afterEach, expect, it, vi } from 'vitest';
-import { cleanup, render, screen, waitFor } from '@testing-library/react';
+import { cleanup, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { Reception } from '@/storage/types';
 import { toastStore } from '@/shell/toast';
@@ -67,4 +67,43 @@ it('reports a stored production as stored when only the refresh after it fails',
   expect(storage.saveReception.mock.calls[0][0].products[0].remainingPieces).toBe(0);
   expect(storage.invalidateCache).toHaveBeenCalledWith('receptions');
   expect(toastStore.getToasts().some((t) => t.open && t.title === 'Erreur')).toBe(false);
+}, 30_000);
+
+it('offers every lot the stock rule keeps, filtered per keystroke without reading again', async () => {
+  // 60 lots with stock (one of them a steak) and two the rule leaves out.
+  const lines = Array.from({ length: 60 }, (_, i) => ({
+    id: `${i}`,
+    name: i === 7 ? 'Steak haché' : `Produit ${i}`,
+    lotNumber: `L-${i}`,
+    remainingQuantity: i + 1,
+  }));
+  const stocked: Reception = {
+    ...RECEPTION,
+    products: [
+      ...lines,
+      { id: 'empty', name: 'Steak épuisé', lotNumber: 'L-0-EMPTY', remainingPieces: 0 },
+      { id: 'untraced', name: 'Steak sans lot', quantity: 4 },
+    ],
+  };
+  storage.getProductionRecords.mockResolvedValue([]);
+  storage.getReceptions.mockClear().mockResolvedValue([stocked]);
+  const user = userEvent.setup({ delay: null });
+  render(<ProductionView />);
+
+  await user.type(await screen.findByLabelText('Nom du produit fini *'), 'Burger');
+  await user.type(screen.getByLabelText('Numéro de lot PF *'), '1');
+  await user.click(screen.getByRole('button', { name: 'Suivant : Ingrédients' }));
+  await user.click(screen.getByRole('button', { name: 'Ajouter un premier ingrédient' }));
+  const offered = () => within(screen.getByRole('list', { name: 'Produits en stock' }));
+  await waitFor(() => expect(offered().getAllByRole('button')).toHaveLength(60), {
+    timeout: 15_000,
+  });
+
+  await user.type(screen.getByPlaceholderText('Nom du produit ou numéro de lot...'), 'steak');
+  expect(
+    offered()
+      .getAllByRole('button')
+      .map((b) => b.textContent),
+  ).toEqual([expect.stringContaining('Lot: L-7 • Stock restant: 8 unité(s)')]);
+  expect(storage.getReceptions).toHaveBeenCalledTimes(1);
 }, 30_000);

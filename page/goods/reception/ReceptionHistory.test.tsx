@@ -5,7 +5,7 @@ import type { Reception } from '@/storage/types';
 import { FIRST_SCREENFUL } from '@/shell/ui';
 import { ReceptionHistory } from './ReceptionHistory';
 
-const photos = vi.hoisted(() => ({ load: vi.fn(async () => '') }));
+const photos = vi.hoisted(() => ({ load: vi.fn(async (_path: string) => '') }));
 vi.mock('@/oversight/photos/photoStore', async (original) => ({
   ...(await original<typeof import('@/oversight/photos/photoStore')>()),
   loadPhotoForDisplay: photos.load,

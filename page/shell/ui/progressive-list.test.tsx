@@ -16,7 +16,7 @@ function progress(result: { current: number }): number[] {
   const seen = [result.current];
   for (let step = 0; step < 1000; step++) {
     act(() => {
-      vi.advanceTimersByTime(1);
+      vi.advanceTimersByTime(20);
     });
     if (result.current === seen.at(-1)) break;
     seen.push(result.current);

@@ -3,8 +3,9 @@ import { useEffect, useRef, useState } from 'react';
 /** Items rendered at once: enough to fill a screen. */
 export const FIRST_SCREENFUL = 25;
 /** Time one further chunk may take, from its render to its frame painted: well under a long task. */
-const CHUNK_BUDGET_MS = 24;
-const MIN_CHUNK = 5;
+const CHUNK_BUDGET_MS = 40;
+// A frame of a long document costs time of its own: a chunk never shrinks below this.
+const MIN_CHUNK = 20;
 const MAX_CHUNK = 200;
 
 interface Shown<T> {

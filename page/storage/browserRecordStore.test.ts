@@ -170,3 +170,76 @@ describe('BrowserRecordStore writes', () => {
     expect(await store.get('hazard_records', 'h')).toEqual(merged);
   });
 });
+
+describe('BrowserRecordStore chunked reads', () => {
+  // Dated ids, other ids (numeric, legacy, longer tail, other prefix) and a
+  // number of records that is no multiple of the chunk.
+  const IDS: (string | number)[] = [
+    ...Array.from({ length: 23 }, (_, i) => `temp-${1_700_000_000_000 + i * 3_600_000}`),
+    'temp-legacy',
+    'temp-1700000000000-b',
+    'equip-3',
+    'temp-42',
+    7,
+    -1,
+  ];
+
+  async function filled(chunk: number) {
+    const factory = new IDBFactory();
+    const writer = new BrowserRecordStore(factory);
+    for (const id of IDS) await writer.save('temperature_records', { id, n: String(id).length });
+    return { factory, store: new BrowserRecordStore(factory, chunk) };
+  }
+
+  /** The whole store in one request, as IndexedDB gives it. */
+  async function plainRead(factory: IDBFactory): Promise<unknown[]> {
+    const db = await openRaw(factory, DATABASE_VERSION, []);
+    const request = db.transaction('temperature_records').objectStore('temperature_records');
+    const all = request.getAll();
+    const result = await new Promise<unknown[]>((resolve) => {
+      all.onsuccess = () => resolve(all.result);
+    });
+    db.close();
+    return result;
+  }
+
+  it.each([1, 3, 29, 30, 1000])(
+    'reads the same records in the same order as one request (chunks of %i)',
+    async (chunk) => {
+      const { factory, store } = await filled(chunk);
+      expect(await store.getAll('temperature_records')).toEqual(await plainRead(factory));
+
+      const fresh = new BrowserRecordStore(factory, chunk);
+      const byTime = await fresh.getByIdTime<Rec>('temperature_records', 'temp', {
+        from: 1_700_000_000_000 + 5 * 3_600_000,
+        to: 1_700_000_000_000 + 17 * 3_600_000,
+      });
+      const others = IDS.slice(23);
+      expect(byTime.map((r) => String(r.id)).sort()).toEqual(
+        [...IDS.slice(5, 18), ...others].map(String).sort(),
+      );
+    },
+  );
+
+  it('finds every other id in reads that start together, and keeps writes made meanwhile', async () => {
+    const { factory, store } = await filled(2);
+    const range = { from: 1_800_000_000_000 };
+    const [first, second] = await Promise.all([
+      store.getByIdTime<Rec>('temperature_records', 'temp', range),
+      store.getByIdTime<Rec>('temperature_records', 'temp', range),
+    ]);
+    expect(first).toHaveLength(6);
+    expect(second.map((r) => r.id).sort()).toEqual(first.map((r) => r.id).sort());
+
+    const reading = store.getAll<Rec>('temperature_records');
+    const saving = store.save('temperature_records', { id: 'temp-1699999999999' });
+    const removing = store.delete('temperature_records', 'equip-3');
+    await Promise.all([reading, saving, removing]);
+    const after = await store.getAll<Rec>('temperature_records');
+    const stored = (await plainRead(factory)) as Rec[];
+    expect(after.map((r) => r.id).sort()).toEqual(stored.map((r) => r.id).sort());
+    expect(
+      (await store.getByIdTime<Rec>('temperature_records', 'temp', range)).map((r) => r.id),
+    ).not.toContain('equip-3');
+  });
+});

@@ -39,9 +39,6 @@ export function keyPathOf(store: StoreName): 'id' | 'key' {
   return store === 'settings' ? 'key' : 'id';
 }
 
-type AnyRecord = object;
-type Key = IDBValidKey;
-
 /**
  * Which dated ids a ranged read takes: every id from a time on, or the newest
  * ids first until `enough` answers true (it sees each record with its id time).
@@ -64,6 +61,59 @@ interface CachedList {
 
 function keyOf(store: StoreName, record: AnyRecord): unknown {
   return (record as Record<string, unknown>)[keyPathOf(store)];
+}
+
+type AnyRecord = object;
+type Key = IDBValidKey;
+
+/** Records (or keys) per read request of a whole store or a long key range. */
+export const READ_CHUNK = 1000;
+
+/**
+ * Reads `range` of the store in key order, `chunk` values (or keys) per
+ * request, all within the caller's transaction: each request is sent from the
+ * answer of the one before, so each chunk is delivered and deserialised in a
+ * task of its own and the page stays responsive between them, while the
+ * transaction still sees one consistent state of the store.
+ */
+function readInChunks(
+  objectStore: IDBObjectStore,
+  range: IDBKeyRange | null,
+  chunk: number,
+  what: 'values' | 'keys',
+  take: (items: unknown[]) => void,
+  end?: () => void,
+): void {
+  const keyPath = objectStore.keyPath as string;
+  const after = (key: IDBValidKey): IDBKeyRange =>
+    range?.upper !== undefined
+      ? IDBKeyRange.bound(key, range.upper, true, range.upperOpen)
+      : IDBKeyRange.lowerBound(key, true);
+  const next = (part: IDBKeyRange | null) => {
+    const request =
+      what === 'values' ? objectStore.getAll(part, chunk) : objectStore.getAllKeys(part, chunk);
+    request.onsuccess = () => {
+      const items = request.result as unknown[];
+      if (items.length > 0) take(items);
+      if (items.length < chunk) {
+        end?.();
+        return;
+      }
+      const last = items[items.length - 1];
+      let rest: IDBKeyRange;
+      try {
+        rest = after(
+          (what === 'values' ? (last as Record<string, unknown>)[keyPath] : last) as Key,
+        );
+      } catch {
+        // The last key read is the range's upper bound: nothing is left.
+        end?.();
+        return;
+      }
+      next(rest);
+    };
+  };
+  next(range);
 }
 
 function requestResult<T>(request: IDBRequest<T>): Promise<T> {
@@ -96,7 +146,10 @@ export class BrowserRecordStore {
   private readonly added = new Map<StoreName, Key[]>();
 
   /** `factory` is the IndexedDB to use; the page's own by default. */
-  constructor(private readonly factory?: IDBFactory) {}
+  constructor(
+    private readonly factory?: IDBFactory,
+    private readonly chunk = READ_CHUNK,
+  ) {}
 
   /** Opens the database once; later calls share the same attempt. */
   initialize(): Promise<void> {
@@ -185,9 +238,13 @@ export class BrowserRecordStore {
   private async load(db: IDBDatabase, store: StoreName): Promise<AnyRecord[]> {
     const version = this.cacheVersion(store);
     try {
-      const list = await requestResult(
-        db.transaction(store, 'readonly').objectStore(store).getAll() as IDBRequest<AnyRecord[]>,
-      );
+      const tx = db.transaction(store, 'readonly');
+      const done = transactionDone(tx);
+      const list: AnyRecord[] = [];
+      readInChunks(tx.objectStore(store), null, this.chunk, 'values', (records) => {
+        for (const record of records) list.push(record as AnyRecord);
+      });
+      await done;
       // A clear or invalidation during the read wins over the list read before it.
       if (this.cacheVersion(store) !== version) return this.cache.get(store)?.list ?? list;
       this.putAddedLast(store, list);
@@ -486,25 +543,31 @@ export class BrowserRecordStore {
     if (known?.prefix === prefix) {
       readOthers(known.keys);
     } else {
-      const scan = objectStore.getAllKeys();
-      scan.onsuccess = () => {
-        const keys = new Set(scan.result.filter((key) => idTime(key, prefix) === undefined));
-        // Set before this transaction ends: a later write then keeps it in step.
-        this.otherKeys.set(store, { prefix, keys });
-        readOthers(keys);
-      };
+      const keys = new Set<Key>();
+      readInChunks(
+        objectStore,
+        null,
+        this.chunk,
+        'keys',
+        (chunk) => {
+          const others = (chunk as Key[]).filter((key) => idTime(key, prefix) === undefined);
+          for (const key of others) keys.add(key);
+          readOthers(others);
+        },
+        // Known once whole, and set before this transaction ends: a later write then keeps it in step.
+        () => this.otherKeys.set(store, { prefix, keys }),
+      );
     }
     if ('from' in range) {
       const from = Math.max(range.from, MIN_ID_TIME);
       const to = Math.min(range.to ?? MAX_ID_TIME, MAX_ID_TIME);
       if (from <= to) {
         const bounds = IDBKeyRange.bound(idAt(prefix, from), idAt(prefix, to));
-        const read = objectStore.getAll(bounds);
-        read.onsuccess = () => {
-          for (const record of read.result as T[]) {
+        readInChunks(objectStore, bounds, this.chunk, 'values', (records) => {
+          for (const record of records as T[]) {
             if (idTime(keyOf(store, record), prefix) !== undefined) found.push(record);
           }
-        };
+        });
       }
     } else {
       const bounds = IDBKeyRange.bound(idAt(prefix, MIN_ID_TIME), idAt(prefix, MAX_ID_TIME));

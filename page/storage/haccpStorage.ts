@@ -3,7 +3,11 @@
 // gives records their ids and dates, applies the kinds' rules and announces
 // every change as a window event.
 
-import { browserRecordStore, type BrowserRecordStore } from './browserRecordStore';
+import {
+  browserRecordStore,
+  type BrowserRecordStore,
+  type IdTimeRange,
+} from './browserRecordStore';
 import {
   DEFAULT_CLEANING_TASKS,
   DEFAULT_EQUIPMENTS,
@@ -74,6 +78,8 @@ interface Kind {
 const ID_DATE_MARGIN_MS = 86_400_000;
 /** Same for how much earlier, when looking for records older than five years. */
 const RETENTION_ID_MARGIN_MS = 7 * 86_400_000;
+/** How far, either way, a period's records are looked for beyond its bounds by their ids. */
+const PERIOD_ID_MARGIN_MS = RETENTION_ID_MARGIN_MS;
 
 const K = {
   equipments: { store: 'equipments', event: 'equipments' },
@@ -148,7 +154,11 @@ export interface DatedRecords {
 export type DatedKind = keyof DatedRecords;
 
 /** Part of a newest-first list: the records dated from `since` on, or the first `limit`. */
-type DatedSelection = { since: number } | { limit: number };
+type DatedSelection =
+  | { since: number }
+  | { limit: number }
+  /** every record that may be dated within the period; the caller filters */
+  | { from: number; to: number };
 
 /** When a record gets a new id, and what date comes with it. */
 type IdRule =
@@ -277,6 +287,15 @@ function notFound(id: string, store: string): Error {
 
 function toTime(value: Date | string | number): number {
   return value instanceof Date ? value.getTime() : new Date(value).getTime();
+}
+
+/** The ids that hold every record a selection may take. */
+function idRange(selection: DatedSelection, field: string): IdTimeRange<AnyRecord> {
+  if ('since' in selection) return { from: selection.since - ID_DATE_MARGIN_MS };
+  if ('limit' in selection) {
+    return { newestFirst: true, enough: newestEnough(field, selection.limit) };
+  }
+  return { from: selection.from - PERIOD_ID_MARGIN_MS, to: selection.to + PERIOD_ID_MARGIN_MS };
 }
 
 /**
@@ -459,10 +478,14 @@ export class HACCPStorage {
   private async dated<T>(kind: Kind, selection: DatedSelection): Promise<T[]> {
     await this.ready();
     const field = kind.sortField ?? 'timestamp';
-    const pick = (newestFirst: AnyRecord[]) =>
-      'since' in selection
-        ? newestFirst.filter((r) => firstDate(r, [field]) >= selection.since)
-        : newestFirst.slice(0, Math.max(0, selection.limit));
+    const pick = (newestFirst: AnyRecord[]) => {
+      if ('since' in selection) {
+        return newestFirst.filter((r) => firstDate(r, [field]) >= selection.since);
+      }
+      return 'limit' in selection
+        ? newestFirst.slice(0, Math.max(0, selection.limit))
+        : newestFirst;
+    };
     const prefix = kind.idPrefix;
     if (this.mode() !== 'browser' || !prefix || this.store.isLoaded(kind.store)) {
       return pick(await this.list<AnyRecord>(kind)) as T[];
@@ -470,9 +493,7 @@ export class HACCPStorage {
     const records = await this.store.getByIdTime<AnyRecord>(
       kind.store,
       prefix,
-      'since' in selection
-        ? { from: selection.since - ID_DATE_MARGIN_MS }
-        : { newestFirst: true, enough: newestEnough(field, selection.limit) },
+      idRange(selection, field),
     );
     // The full list's order first, so that equal dates keep the same order.
     this.store.inListOrder(kind.store, records);
@@ -970,11 +991,28 @@ export class HACCPStorage {
     await deleteAllPhotos(this.bridge);
   }
 
+  /**
+   * The kind's records dated within [from, to] (a report's date: the first of
+   * timestamp, start, production or reception date), newest first. Kinds dated
+   * with their ids read only the ids near the period, and every other id.
+   */
+  private async inPeriodOf<T extends object>(kind: Kind, from: number, to: number): Promise<T[]> {
+    const candidates = kind.idPrefix
+      ? await this.dated<T>(kind, { from, to })
+      : await this.list<T>(kind);
+    return candidates.filter((r) => {
+      const time = firstDate(r, ['timestamp', 'startTime', 'productionDate', 'received_at']);
+      return !Number.isNaN(time) && time >= from && time <= to;
+    });
+  }
+
   /** Records of the period (both bounds included) with the names of what they refer to. */
   async getDataByDateRange(
     start: Date | string | number,
     end: Date | string | number,
   ): Promise<DateRangeData> {
+    const from = toTime(start);
+    const to = toTime(end);
     const [
       temperatures,
       oils,
@@ -990,27 +1028,21 @@ export class HACCPStorage {
       fryers,
       tasks,
     ] = await Promise.all([
-      this.getTemperatureRecords(),
-      this.getOilRecords(),
-      this.getCleaningRecords(),
-      this.getCoolingRecords(),
-      this.getCookingRecords(),
-      this.getThermometerCalibrations(),
-      this.getReceptionRecords(),
-      this.getHazardRecords(),
-      this.getProductionRecords(),
+      this.inPeriodOf<TemperatureRecord>(K.temperatures, from, to),
+      this.inPeriodOf<OilRecord>(K.oils, from, to),
+      this.inPeriodOf<CleaningRecord>(K.cleanings, from, to),
+      this.inPeriodOf<CoolingRecord>(K.coolings, from, to),
+      this.inPeriodOf<CookingRecord>(K.cookings, from, to),
+      this.inPeriodOf<ThermometerCalibration>(K.calibrations, from, to),
+      this.inPeriodOf<Reception>(K.receptions, from, to),
+      this.inPeriodOf<HazardRecord>(K.hazards, from, to),
+      // Productions are dated by the user: only the whole list holds them all.
+      this.inPeriodOf<ProductionRecord>(K.productions, from, to),
       this.getAllEquipments(),
       this.getAllSuppliers(),
       this.getAllFryers(),
       this.getAllCleaningTasks(),
     ]);
-    const from = toTime(start);
-    const to = toTime(end);
-    const inPeriod = <T extends object>(records: T[]) =>
-      records.filter((r) => {
-        const time = firstDate(r, ['timestamp', 'startTime', 'productionDate', 'received_at']);
-        return !Number.isNaN(time) && time >= from && time <= to;
-      });
     const byId = <T extends { id: string }>(items: T[]) => new Map(items.map((i) => [i.id, i]));
     const equipmentById = byId(equipments);
     const supplierById = byId(suppliers);
@@ -1023,28 +1055,28 @@ export class HACCPStorage {
     });
 
     const result = {
-      temperatures: inPeriod(temperatures).map((r) => ({
+      temperatures: temperatures.map((r) => ({
         ...r,
         equipmentName: equipmentById.get(r.equipmentId)?.name ?? 'Équipement inconnu',
       })),
-      oils: inPeriod(oils).map((r) => ({
+      oils: oils.map((r) => ({
         ...r,
         fryerName: fryerById.get(r.fryerId)?.name ?? 'Friteuse inconnue',
       })),
-      cleanings: inPeriod(cleanings).map((r) => ({
+      cleanings: cleanings.map((r) => ({
         ...r,
         taskName: taskById.get(r.taskId)?.name ?? 'Tâche inconnue',
         zone: taskById.get(r.taskId)?.zone ?? 'Zone inconnue',
       })),
-      coolings: inPeriod(coolings),
-      cookings: inPeriod(cookings).map(withResolution),
-      thermometerCalibrations: inPeriod(calibrations).map(withResolution),
-      receptions: inPeriod(receptions).map((r) => ({
+      coolings: coolings,
+      cookings: cookings.map(withResolution),
+      thermometerCalibrations: calibrations.map(withResolution),
+      receptions: receptions.map((r) => ({
         ...r,
         supplierName: supplierById.get(r.supplierId)?.name ?? 'Fournisseur inconnu',
       })),
-      hazards: inPeriod(hazards),
-      productions: inPeriod(productions),
+      hazards: hazards,
+      productions: productions,
     };
     const totalRecords = Object.values(result).reduce((sum, list) => sum + list.length, 0);
     return { ...result, totalRecords };

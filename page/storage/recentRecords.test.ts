@@ -3,6 +3,7 @@ import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { BrowserRecordStore } from './browserRecordStore';
 import { HACCPStorage, type DatedKind } from './haccpStorage';
 import { firstDate } from './recordRules';
+import type { StoreName } from './types';
 import { noHost } from './testSupport';
 
 // A day of 25 hours: clocks go back at 3:00 in Paris on 25 October 2026.
@@ -221,5 +222,57 @@ describe('recent records, read without loading the whole kind', () => {
       temp(kept),
       temp(old + 1),
     ]);
+  });
+
+  it('a report period reads only the ids near it, and finds what the full lists give', async () => {
+    const kinds: [StoreName, string, string][] = [
+      ['temperature_records', 'temp', 'timestamp'],
+      ['oil_records', 'oil', 'timestamp'],
+      ['cleaning_records', 'cleaning', 'timestamp'],
+      ['hazard_records', 'hazard', 'timestamp'],
+      ['receptions', 'reception', 'timestamp'],
+      ['cooling_records', 'cooling', 'startTime'],
+      ['cooking_records', 'cooking', 'timestamp'],
+      ['thermometer_calibrations', 'calibration', 'timestamp'],
+      ['production_records', 'production', 'productionDate'],
+    ];
+    const factory = new IDBFactory();
+    const raw = new BrowserRecordStore(factory);
+    for (const [store, prefix, field] of kinds) {
+      for (const { id, timestamp, note } of fixture()) {
+        const renamed = typeof id === 'string' ? id.replace(/^temp/, prefix) : id;
+        await raw.save(store, { id: renamed, [field]: timestamp, note, products: [] });
+      }
+    }
+    const store = new BrowserRecordStore(factory);
+    const fast = await start(factory, store);
+    const reference = await start(factory);
+    // Every kind's whole list loaded: its report is the full lists filtered.
+    await Promise.all([
+      reference.getTemperatureRecords(),
+      reference.getOilRecords(),
+      reference.getCleaningRecords(),
+      reference.getHazardRecords(),
+      reference.getReceptionRecords(),
+      reference.getCoolingRecords(),
+      reference.getCookingRecords(),
+      reference.getThermometerCalibrations(),
+      reference.getProductionRecords(),
+    ]);
+    const periods: [number, number][] = [
+      [D, NEXT - 1],
+      [D - 1, D - 1],
+      [NEXT, NEXT],
+      [D - 3 * DAY, D - 3 * DAY],
+      [D - 21 * DAY, D + 31 * DAY],
+      [D + 30 * DAY, D + 30 * DAY],
+    ];
+    for (const [from, to] of periods) {
+      const got = await fast.getDataByDateRange(from, to);
+      expect(got).toEqual(await reference.getDataByDateRange(from, to));
+      if (from === D - 3 * DAY)
+        expect(got.temperatures.map((r) => r.note)).toContain('dated long before its id');
+    }
+    for (const [name] of kinds.slice(0, -1)) expect(store.isLoaded(name)).toBe(false);
   });
 });

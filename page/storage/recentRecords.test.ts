@@ -270,8 +270,10 @@ describe('recent records, read without loading the whole kind', () => {
     for (const [from, to] of periods) {
       const got = await fast.getDataByDateRange(from, to);
       expect(got).toEqual(await reference.getDataByDateRange(from, to));
-      if (from === D - 3 * DAY)
-        expect(got.temperatures.map((r) => r.note)).toContain('dated long before its id');
+      if (from === D - 3 * DAY) {
+        const notes = got.temperatures.map((r) => (r as { note?: string }).note);
+        expect(notes).toContain('dated long before its id');
+      }
     }
     for (const [name] of kinds.slice(0, -1)) expect(store.isLoaded(name)).toBe(false);
   });

@@ -3,7 +3,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/re
 import type { Equipment, TemperatureRecord } from '@/storage/types';
 import { TemperatureTrend } from './TemperatureTrend';
 
-const storage = vi.hoisted(() => ({ getTemperatureRecords: vi.fn() }));
+const storage = vi.hoisted(() => ({ getRecordsSince: vi.fn() }));
 vi.mock('@/storage', () => ({ haccpStorage: storage }));
 
 // jsdom has no canvas: the chart library is replaced by a recorder of what it is given.
@@ -45,7 +45,7 @@ const reading = (equipmentId: string, temperature: number, hours: number): Tempe
 describe('TemperatureTrend', () => {
   beforeEach(() => {
     drawn.charts = [];
-    storage.getTemperatureRecords.mockResolvedValue([
+    storage.getRecordsSince.mockResolvedValue([
       reading('equip-1', 3.5, 1),
       reading('equip-1', 6.2, 26),
       reading('equip-2', 2, 2),
@@ -56,7 +56,7 @@ describe('TemperatureTrend', () => {
 
   it('reads nothing until opened, then draws the chosen equipment with its summary', async () => {
     const { rerender } = render(<TemperatureTrend equipment={EQUIPMENT} chosenId="" />);
-    expect(storage.getTemperatureRecords).not.toHaveBeenCalled();
+    expect(storage.getRecordsSince).not.toHaveBeenCalled();
 
     fireEvent.click(screen.getByText('Tendance'));
     expect(
@@ -64,6 +64,13 @@ describe('TemperatureTrend', () => {
         'Frigo A – 7 jours : 2 relevés, min 3,5 °C, max 6,2 °C, 1 hors limites',
       ),
     ).toBeInTheDocument();
+    // Only the longest period's records are read, from the midnight starting it.
+    const [kind, since] = storage.getRecordsSince.mock.calls[0] as [string, number];
+    const today = new Date();
+    expect([kind, since]).toEqual([
+      'temperatures',
+      new Date(today.getFullYear(), today.getMonth(), today.getDate() - 89).getTime(),
+    ]);
     await waitFor(() => expect(drawn.charts).toHaveLength(1));
     expect(drawn.charts[0].data[1]).toEqual([6.2, 3.5]);
     expect(drawn.charts[0].data[2]).toEqual([6.2, null]);
@@ -81,7 +88,7 @@ describe('TemperatureTrend', () => {
   });
 
   it('draws no canvas for a period without readings', async () => {
-    storage.getTemperatureRecords.mockResolvedValue([]);
+    storage.getRecordsSince.mockResolvedValue([]);
     render(<TemperatureTrend equipment={EQUIPMENT} chosenId="equip-2" />);
     fireEvent.click(screen.getByText('Tendance'));
     expect(await screen.findByText('Frigo B – 7 jours : aucun relevé')).toBeInTheDocument();

@@ -77,20 +77,25 @@ for years in $years_list; do
   end=$(date -u +%FT%T.000Z)
   photo_mb_per_year=0
   if [[ $years != 0 ]]; then
-    # Half a year of records per start: each smoke run has at most 300 s.
+    # Half a year of records per start, then PHOTOS_PER_START (50) photos per
+    # start: each smoke run has at most 300 s.
     parts=$(awk -v y="$years" 'BEGIN { p = int(2 * y); if (p < 2 * y) p++; print (p < 1) ? 1 : p }')
+    photos_per_start=${PHOTOS_PER_START:-50}
+    photo_parts=$(((photo_limit + photos_per_start - 1) / photos_per_start))
+    ((photo_parts > 0)) || photo_parts=1
     : >"$work/summaries.txt"
-    for part in $(seq 0 "$parts"); do
-      # The shares of the records, then the photos alone.
+    for part in $(seq 0 $((parts + photo_parts - 1))); do
+      # The shares of the records, then the shares of the photos alone.
       share="part: { index: $part, count: $parts }"
-      ((part < parts)) || share="photosOnly: true"
+      ((part < parts)) || share="photosOnly: true, photoPart: { index: $((part - parts)), count: $photo_parts }"
       { cat "$dataset"; echo "return await window.ostrelDataset.load({ years: $years, end: '$end', seed: 1, photoLimit: $photo_limit, $share });"; } >"$work/load.js"
       OSTREL_SMOKE_SCRIPT="$work/load.js" OSTREL_SMOKE_TIME_LIMIT=300 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of >>"$work/summaries.txt" ||
-        echo "loading share $((part + 1)) of $parts failed" >&2
+        echo "loading start $((part + 1)) of $((parts + photo_parts)) failed" >&2
     done
-    [[ $(grep -c . "$work/summaries.txt") == $((parts + 1)) ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
+    [[ $(grep -c . "$work/summaries.txt") == $((parts + photo_parts)) ]] || { echo "loading $years years into the window failed" >&2; exit 1; }
     summary=$(node -e 'const parts = require("fs").readFileSync(0, "utf8").trim().split("\n").map(JSON.parse);
-      const s = parts.at(-1); s.records = parts.reduce((n, p) => n + p.records, 0); s.recordsMs = parts.reduce((n, p) => n + p.recordsMs, 0);
+      const s = parts.at(-1); const sum = (k) => parts.reduce((n, p) => n + p[k], 0);
+      for (const k of ["records", "recordsMs", "photos", "photoBytes", "photosMs"]) s[k] = sum(k);
       console.log(JSON.stringify(s))' <"$work/summaries.txt")
     load_note=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));
       console.log(`${s.records} records in ${(s.recordsMs / 1000).toFixed(1)} s; ${s.photos} of ${s.plannedPhotos} photos written (${(s.photoBytes / 1048576).toFixed(0)} MB) in ${(s.photosMs / 1000).toFixed(1)} s`)')

@@ -3,7 +3,7 @@
  * store and photo folder, from inside the page (the window through
  * OSTREL_SMOKE_SCRIPT, or Chromium on serve mode).
  *
- *   loadDataset({ years, end, seed, photoShare?, batch?, photoLimit?, part? }): Promise<LoadSummary>
+ *   loadDataset({ years, end, seed, batch?, photoLimit?, part?, photosOnly?, photoPart? }): Promise<LoadSummary>
  *
  * Records go through `BrowserRecordStore.putAllIfAbsent` in large
  * transactions (`batch` records each, 5000 by default): one save per record
@@ -14,8 +14,10 @@
  * of photos through the bridge take long on a slow machine); the sample JPEGs
  * are drawn once on a canvas. `part: { index, count }` writes only the
  * index-th of `count` equal shares of the records (the reference items with the
- * last share) and no photo; `photosOnly` writes the photos alone: a loader with
- * a time limit runs once per share, then once for the photos. Reload the page afterwards: the
+ * last share) and no photo; `photosOnly` writes the photos alone, or with
+ * `photoPart: { index, count }` the index-th of `count` shares of them: a loader
+ * with a time limit runs once per share of the records, then once per share of
+ * the photos. Reload the page afterwards: the
  * page's own store keeps the lists it had read before.
  */
 import { BrowserRecordStore } from '@/storage/browserRecordStore';
@@ -29,6 +31,7 @@ export interface LoadOptions extends DatasetOptions {
   photoLimit?: number;
   part?: { index: number; count: number };
   photosOnly?: boolean;
+  photoPart?: { index: number; count: number };
 }
 
 export interface LoadSummary {
@@ -113,10 +116,12 @@ export async function loadDataset(options: LoadOptions): Promise<LoadSummary> {
   let photos = 0;
   const withPhotos = options.photosOnly || !options.part;
   if (withPhotos && hostBridge.isDesktopHost() && plan.photos.length > 0) {
+    const newestFirst = [...plan.photos].reverse().slice(0, options.photoLimit ?? Infinity);
+    const part = options.photoPart ?? { index: 0, count: 1 };
+    const photoShare = Math.ceil(newestFirst.length / part.count);
     const images: Uint8Array[] = [];
     for (let i = 0; i < PHOTO_IMAGE_COUNT; i++) images.push(await sampleJpeg(i));
-    const newestFirst = [...plan.photos].reverse().slice(0, options.photoLimit ?? Infinity);
-    for (const photo of newestFirst) {
+    for (const photo of newestFirst.slice(part.index * photoShare, (part.index + 1) * photoShare)) {
       const bytes = images[photo.image];
       await writePhotoBytes(photo.name, bytes, 60_000);
       photoBytes += bytes.length;

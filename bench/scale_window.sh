@@ -26,7 +26,10 @@ build=${OSTREL_BUILD_DIR:-build/host}
 ostrel=$build/ostrel
 bare=$build/ostrel_bare_window
 dataset=build/dataset/dataset.js
-[[ -f $dataset ]] || npx vite build -c scripts/dataset/vite.config.ts >/dev/null
+# Built again whenever the loader or the store it writes through changed.
+if [[ ! -f $dataset || -n $(find scripts/dataset page/storage -name '*.ts' -newer "$dataset" | head -1) ]]; then
+  npx vite build -c scripts/dataset/vite.config.ts >/dev/null
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ostrel-scale-window.XXXXXX")
 trap 'sleep 1; rm -rf "$work" 2>/dev/null || true' EXIT

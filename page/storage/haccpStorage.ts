@@ -448,18 +448,9 @@ export class HACCPStorage {
         const adapter = this.sqlKinds[kind.store];
         return (await (all && adapter.listAll ? adapter.listAll() : adapter.list())) as T[];
       }
-      case 'browser': {
-        const list = await this.store.getAll<AnyRecord>(kind.store);
-        if (kind.sortField) {
-          const version = this.store.cacheVersion(kind.store);
-          if (this.sortedVersions.get(kind.store) !== version) {
-            sortNewestFirst(list, kind.sortField);
-            this.sortedVersions.set(kind.store, version);
-          }
-        }
+      case 'browser':
         // A copy: the cache stays the store's, and a reloaded list is a new value for the views.
-        return list.slice() as T[];
-      }
+        return (await this.sortedCache(kind)).slice() as T[];
       case 'memory': {
         // Sorted like the other modes: the views show the first records as the most recent.
         const copy = this.memoryDB[kind.store].slice();
@@ -467,6 +458,19 @@ export class HACCPStorage {
         return copy as T[];
       }
     }
+  }
+
+  /** The browser store's cached list of the kind, in the kind's order: never hand it out. */
+  private async sortedCache(kind: Kind): Promise<AnyRecord[]> {
+    const list = await this.store.getAll<AnyRecord>(kind.store);
+    if (kind.sortField) {
+      const version = this.store.cacheVersion(kind.store);
+      if (this.sortedVersions.get(kind.store) !== version) {
+        sortNewestFirst(list, kind.sortField);
+        this.sortedVersions.set(kind.store, version);
+      }
+    }
+    return list;
   }
 
   /**
@@ -487,7 +491,18 @@ export class HACCPStorage {
         : newestFirst;
     };
     const prefix = kind.idPrefix;
-    if (this.mode() !== 'browser' || !prefix || this.store.isLoaded(kind.store)) {
+    if (this.mode() === 'browser' && (!prefix || this.store.isLoaded(kind.store))) {
+      // Only the part taken is copied out of the loaded list.
+      const cached = await this.sortedCache(kind);
+      if ('limit' in selection) return cached.slice(0, Math.max(0, selection.limit)) as T[];
+      if (!('since' in selection)) return cached.slice() as T[];
+      let taken = 0;
+      while (taken < cached.length && firstDate(cached[taken], [field]) >= selection.since) {
+        taken++;
+      }
+      return cached.slice(0, taken) as T[];
+    }
+    if (this.mode() !== 'browser' || !prefix) {
       return pick(await this.list<AnyRecord>(kind)) as T[];
     }
     const records = await this.store.getByIdTime<AnyRecord>(

@@ -73,6 +73,9 @@ function installProbe() {
           if (name !== 'openCursor' || !(request.result as IDBCursor | null)) end();
         });
         request.addEventListener('error', end);
+        // A cursor left without continue() ends with its transaction, never with a null result.
+        request.transaction?.addEventListener('complete', end);
+        request.transaction?.addEventListener('abort', end);
         return request;
       };
     }

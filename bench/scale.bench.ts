@@ -139,9 +139,11 @@ async function dashboardShown(page: Page, withRecords: boolean) {
     timeout: 120_000,
   });
   if (withRecords) {
-    await expect(page.locator('[data-tile="temperatures"] span').first()).not.toHaveText('0', {
-      timeout: 120_000,
-    });
+    // The to-do list's read is the dashboard's longest; its end, not today's counts
+    // (none yet just after midnight), says the records are in.
+    const todo = page.getByTestId('today-todo');
+    await expect(todo.getByText(/^À faire aujourd'hui/)).toBeVisible({ timeout: 120_000 });
+    await expect(todo.getByText('Vérification en cours…')).toHaveCount(0, { timeout: 120_000 });
   }
 }
 

@@ -21,6 +21,8 @@ const TASK_TARGET_MS = 200;
 
 interface Probe {
   settledMs: number;
+  /** until what the user came for shows (the first item of a long list); null when not asked */
+  shownMs: number | null;
   longestTaskMs: number;
   longestFrameGapMs: number;
   reads: number;
@@ -28,7 +30,7 @@ interface Probe {
 
 declare global {
   interface Window {
-    scaleProbe: { start(): void; settle(quietMs: number): Promise<Probe> };
+    scaleProbe: { start(shown?: string): void; settle(quietMs: number): Promise<Probe> };
   }
 }
 
@@ -46,8 +48,12 @@ function installProbe() {
   let longestTask = 0;
   let longestGap = 0;
   let lastFrame = 0;
+  let shownSelector: string | undefined;
+  let shownAt: number | null = null;
   const touch = () => {
-    if (running) last = performance.now();
+    if (!running) return;
+    last = performance.now();
+    if (shownSelector && shownAt === null && document.querySelector(shownSelector)) shownAt = last;
   };
   for (const proto of [IDBObjectStore.prototype, IDBIndex.prototype]) {
     for (const name of ['get', 'getAll', 'getAllKeys', 'openCursor', 'count'] as const) {
@@ -102,7 +108,9 @@ function installProbe() {
     );
   }
   window.scaleProbe = {
-    start() {
+    start(shown?: string) {
+      shownSelector = shown;
+      shownAt = null;
       t0 = null;
       last = 0;
       reads = 0;
@@ -126,6 +134,7 @@ function installProbe() {
       changes.disconnect();
       return {
         settledMs: quietSince() - (t0 ?? 0),
+        shownMs: shownAt === null ? null : shownAt - (t0 ?? 0),
         longestTaskMs: longestTask,
         longestFrameGapMs: longestGap,
         reads,
@@ -152,16 +161,19 @@ async function openMenu(page: Page) {
   return page.getByRole('dialog', { name: 'Menu de navigation' });
 }
 
-/** Runs `act` under the probe; the time counts from its first input. */
-async function measure(page: Page, act: () => Promise<void>): Promise<Probe> {
-  await page.evaluate(() => window.scaleProbe.start());
+/**
+ * Runs `act` under the probe; the time counts from its first input. `shown`, a
+ * CSS selector, marks what the user came for (the first item of a long list).
+ */
+async function measure(page: Page, act: () => Promise<void>, shown?: string): Promise<Probe> {
+  await page.evaluate((selector) => window.scaleProbe.start(selector), shown);
   await act();
   return page.evaluate(() => window.scaleProbe.settle(300));
 }
 
-const openSection = (label: string) => async (page: Page) => {
+const openSection = (label: string, shown?: string) => async (page: Page) => {
   const menu = await openMenu(page);
-  return measure(page, () => menu.getByRole('button', { name: label }).click());
+  return measure(page, () => menu.getByRole('button', { name: label }).click(), shown);
 };
 
 const reportOf = (from: string, to: string) => async (page: Page) => {
@@ -209,10 +221,17 @@ test('sections first opened over years of records', async ({ page }) => {
         async (page) => {
           const menu = await openMenu(page);
           await menu.getByRole('button', { name: '📦 Réception' }).click();
-          return measure(page, () => page.getByRole('tab', { name: /Historique/ }).click());
+          return measure(
+            page,
+            () => page.getByRole('tab', { name: /Historique/ }).click(),
+            '[data-testid="history-reception"]',
+          );
         },
       ],
-      ['Production: first open', openSection('🏭 Production')],
+      [
+        'Production: first open',
+        openSection('🏭 Production', '[aria-label="Productions enregistrées"] > li'),
+      ],
       [
         'Production: ingredient search, open and type "steak"',
         async (page) => {
@@ -221,13 +240,17 @@ test('sections first opened over years of records', async ({ page }) => {
           await page.getByLabel('Nom du produit fini *').fill('Burger maison');
           await page.getByRole('button', { name: 'Générer automatiquement' }).click();
           await page.getByRole('button', { name: 'Suivant : Ingrédients' }).click();
-          return measure(page, async () => {
-            await page.getByRole('button', { name: 'Ajouter un premier ingrédient' }).click();
-            await page
-              .getByRole('dialog', { name: 'Rechercher un ingrédient' })
-              .getByPlaceholder('Nom du produit ou numéro de lot...')
-              .pressSequentially('steak');
-          });
+          return measure(
+            page,
+            async () => {
+              await page.getByRole('button', { name: 'Ajouter un premier ingrédient' }).click();
+              await page
+                .getByRole('dialog', { name: 'Rechercher un ingrédient' })
+                .getByPlaceholder('Nom du produit ou numéro de lot...')
+                .pressSequentially('steak');
+            },
+            '[aria-label="Produits en stock"] > li',
+          );
         },
       ],
       ['Sorties: first open', openSection('📤 Sorties')],
@@ -266,6 +289,7 @@ test('sections first opened over years of records', async ({ page }) => {
       const mark = (ok: boolean) => (ok ? '' : ' ❌');
       rows.push(
         `| ${name} | ${probe.settledMs.toFixed(0)}${mark(probe.settledMs <= SECTION_TARGET_MS)} | ` +
+          `${probe.shownMs === null ? '' : probe.shownMs.toFixed(0)} | ` +
           `${probe.longestTaskMs.toFixed(0)}${mark(probe.longestTaskMs <= TASK_TARGET_MS)} | ` +
           `${probe.longestFrameGapMs.toFixed(0)} | ${probe.reads} | ${startMs} |`,
       );
@@ -285,8 +309,8 @@ test('sections first opened over years of records', async ({ page }) => {
       `Loaded: ${summary.records} records in ${(summary.recordsMs / 1000).toFixed(1)} s, ` +
         `${summary.photos} of ${summary.plannedPhotos} photos (${(summary.photoBytes / 1048576).toFixed(0)} MB) in ${(summary.photosMs / 1000).toFixed(1)} s.`,
       '',
-      `| case | settled ms (target ≤ ${SECTION_TARGET_MS}) | longest task ms (target ≤ ${TASK_TARGET_MS}) | longest frame gap ms | storage reads | page reload to dashboard ms |`,
-      '|---|---|---|---|---|---|',
+      `| case | settled ms (target ≤ ${SECTION_TARGET_MS}) | first item shown ms | longest task ms (target ≤ ${TASK_TARGET_MS}) | longest frame gap ms | storage reads | page reload to dashboard ms |`,
+      '|---|---|---|---|---|---|---|',
       ...rows,
       '',
       'Cold list read per kind (whole store read, then sorted newest first):',

@@ -81,7 +81,7 @@ describe('reads follow changes, not keystrokes', () => {
     expect(storage.invalidateCache).toHaveBeenCalledWith('receptions');
   });
 
-  it('traceability: typing and searching use what was read; a change event renews the suggestions', async () => {
+  it('traceability: typing filters what was read; a search reads afresh past the cache; a change event renews the suggestions', async () => {
     const user = userEvent.setup();
     render(<TraceabilityView />);
     await waitFor(() => expect(storage.getSalesRecords).toHaveBeenCalledTimes(1));
@@ -90,14 +90,27 @@ describe('reads follow changes, not keystrokes', () => {
     await user.type(field, 'st-');
     const suggestions = screen.getByRole('list', { name: 'Suggestions' });
     expect(within(suggestions).getAllByRole('button')).toHaveLength(2);
-    await user.type(field, '1{Enter}');
-    expect(await screen.findByText('Traçabilité Boucherie Martin - Réception')).toBeInTheDocument();
     expect(storage.getSalesRecords).toHaveBeenCalledTimes(1);
-    expect(storage.invalidateCache).not.toHaveBeenCalled();
+
+    // Stored behind this view's back (another window): the search still finds it.
+    receptions = [...receptions, reception('reception-ST-1B', 'ST-1B', 'Steak de veau', 2)];
+    storage.invalidateCache.mockClear();
+    await user.type(field, '1b{Enter}');
+    expect(await screen.findByText('Traçabilité Boucherie Martin - Réception')).toBeInTheDocument();
+    expect(screen.getAllByText('Steak de veau').length).toBeGreaterThan(0);
+    expect(storage.getSalesRecords).toHaveBeenCalledTimes(2);
+    expect(storage.invalidateCache.mock.calls.flat()).toEqual([
+      'receptions',
+      'production_records',
+      'sales_records',
+    ]);
 
     receiveElsewhere('ST-3');
-    await waitFor(() => expect(storage.getSalesRecords).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(storage.getSalesRecords).toHaveBeenCalledTimes(3));
+    await user.clear(field);
     await user.type(field, 'st-3');
-    expect(await screen.findByText(/Lot: ST-3/)).toBeInTheDocument();
+    expect(
+      within(screen.getByRole('list', { name: 'Suggestions' })).getByText(/ST-3/),
+    ).toBeInTheDocument();
   });
 });

@@ -56,7 +56,7 @@ const ProductionCard = memo(function ProductionCard({
     [p],
   );
   return (
-    <li className="rounded-lg border border-slate-200 p-4">
+    <li className="long-list-item rounded-lg border border-slate-200 p-4">
       <div className="flex flex-wrap items-start justify-between gap-2">
         <h4 className="font-semibold text-slate-900">{p.finishedProductName}</h4>
         <span className="text-sm text-slate-500">{formatShortDate(p.productionDate)}</span>

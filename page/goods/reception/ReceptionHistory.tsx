@@ -171,7 +171,7 @@ const ReceptionPanel = memo(function ReceptionPanel({
   return (
     <li
       data-testid="history-reception"
-      className="overflow-hidden rounded-lg border border-slate-200"
+      className="long-list-item overflow-hidden rounded-lg border border-slate-200"
     >
       <button
         type="button"

@@ -29,7 +29,7 @@ import {
 } from './traceRules';
 
 const LOG_TAG = 'TraceabilitySearch';
-// Every record the search joins, kept current by the change events of the three kinds.
+// The suggestions follow the change events of the three kinds.
 const RELOAD_EVENTS = [
   STORAGE_EVENTS.receptions,
   STORAGE_EVENTS.productionRecords,
@@ -37,12 +37,21 @@ const RELOAD_EVENTS = [
   STORAGE_EVENTS.data,
 ] as const;
 
-const readAll = () =>
-  Promise.all([
+/**
+ * The three kinds read past the record store's cached copies: a lot being traced
+ * (a recall, an inspection) must show what is stored now, even what another tab
+ * or window of the app wrote.
+ */
+const readFresh = () => {
+  haccpStorage.invalidateCache('receptions');
+  haccpStorage.invalidateCache('production_records');
+  haccpStorage.invalidateCache('sales_records');
+  return Promise.all([
     haccpStorage.getReceptions(),
     haccpStorage.getProductionRecords(),
     haccpStorage.getSalesRecords(),
   ]);
+};
 const logLoadError = (error: unknown) => console.error(LOG_TAG, 'Erreur lors du chargement', error);
 
 /** Follows one lot number from reception to production and exit, both ways. */
@@ -52,7 +61,7 @@ export function TraceabilityView() {
   const [searching, setSearching] = useState(false);
   const [result, setResult] = useState<TraceResult | null>(null);
   const [receptions, setReceptions] = useState<Reception[]>([]);
-  const live = useLiveRecords(readAll, RELOAD_EVENTS, logLoadError);
+  const live = useLiveRecords(readFresh, RELOAD_EVENTS, logLoadError);
   const suggestions = useMemo(
     () => (live.records ? buildSuggestions(...live.records) : []),
     [live.records],
@@ -63,8 +72,8 @@ export function TraceabilityView() {
     if (!lot) return;
     setSearching(true);
     try {
-      // The records held are current: every write since they were read has reloaded them.
-      const [r, p, e] = live.records ?? (await readAll());
+      // Typing only filters the suggestions; the search itself reads afresh.
+      const [r, p, e] = await readFresh();
       const found = traceLot(lot, r, p, e);
       setReceptions(r);
       if (isEmptyTrace(found)) {

@@ -25,6 +25,8 @@ photo_limit=${PHOTO_LIMIT:-300}
 build=${OSTREL_BUILD_DIR:-build/host}
 ostrel=$build/ostrel
 bare=$build/ostrel_bare_window
+# The bare web-view window is a benchmark peer, not part of the default build.
+cmake --build "$build" --target ostrel ostrel_bare_window >/dev/null
 dataset=build/dataset/dataset.js
 # Built again whenever the loader or the store it writes through changed.
 if [[ ! -f $dataset || -n $(find scripts/dataset page/storage -name '*.ts' -newer "$dataset" | head -1) ]]; then
@@ -46,7 +48,10 @@ dashboard_script() {
 const withRecords = $1;
 const shown = () =>
   [...document.querySelectorAll('h1')].some((h) => h.textContent.includes('Tableau de Bord HACCP')) &&
-  (!withRecords || (document.querySelector('[data-tile="temperatures"] span')?.textContent ?? '0') !== '0');
+  // The to-do list's read is the dashboard's longest; its end, not today's counts
+  // (none yet just after midnight), says the records are in.
+  (!withRecords || /^À faire aujourd'hui/.test(document.querySelector('[data-testid="today-todo"]')?.textContent ?? '') &&
+    !document.querySelector('[data-testid="today-todo"]').textContent.includes('Vérification en cours'));
 while (!shown()) await new Promise((resolve) => setTimeout(resolve, 5));
 return { shownEpoch: performance.timeOrigin + performance.now() };
 EOF

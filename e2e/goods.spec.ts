@@ -1,22 +1,14 @@
 import type { Locator, Page } from '@playwright/test';
-import { openSection, screenshotAtViewports, WIDE } from './app-helpers';
+import { openSection, putStoredRecords, screenshotAtViewports, WIDE } from './app-helpers';
 import { expect, screenshot, test } from './host-fixture';
 
 const LOT = 'LOT240115';
 
 /** A delivered lot of 30 steaks (10 cartons of 3), written straight into the record store. */
 async function seedReception(page: Page): Promise<void> {
-  // The record store exists once the storage has started, i.e. once the dashboard shows.
-  await expect(page.getByText('Tableau de Bord HACCP')).toBeVisible();
-  await page.evaluate(async (lot) => {
-    const db = await new Promise<IDBDatabase>((resolve, reject) => {
-      const open = indexedDB.open('haccp_database');
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    await new Promise<void>((resolve, reject) => {
-      const tx = db.transaction('receptions', 'readwrite');
-      tx.objectStore('receptions').put({
+  await putStoredRecords(page, {
+    receptions: [
+      {
         id: 'reception-1',
         timestamp: new Date().toISOString(),
         supplierId: 'supplier-1',
@@ -28,7 +20,7 @@ async function seedReception(page: Page): Promise<void> {
             id: '1',
             name: 'Steak haché',
             category: 'viande',
-            lotNumber: lot,
+            lotNumber: LOT,
             dlc: '2099-12-31',
             temperature: 2.5,
             quantity: 10,
@@ -46,13 +38,9 @@ async function seedReception(page: Page): Promise<void> {
             conformity: 'conforme',
           },
         ],
-      });
-      tx.oncomplete = () => resolve();
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
-  }, LOT);
-  await page.reload();
+      },
+    ],
+  });
   await expect(page.getByText('Tableau de Bord HACCP')).toBeVisible();
 }
 

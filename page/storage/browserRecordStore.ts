@@ -66,8 +66,10 @@ function keyOf(store: StoreName, record: AnyRecord): unknown {
 type AnyRecord = object;
 type Key = IDBValidKey;
 
-/** Records (or keys) per read request of a whole store or a long key range. */
+/** Records per read request of a whole store or a long key range. */
 export const READ_CHUNK = 1000;
+/** Keys are small: a key-only scan asks for this many times as many per request. */
+const KEYS_PER_RECORD = 10;
 
 /**
  * Reads `range` of the store in key order, `chunk` values (or keys) per
@@ -547,7 +549,7 @@ export class BrowserRecordStore {
       readInChunks(
         objectStore,
         null,
-        this.chunk,
+        this.chunk * KEYS_PER_RECORD,
         'keys',
         (chunk) => {
           const others = (chunk as Key[]).filter((key) => idTime(key, prefix) === undefined);

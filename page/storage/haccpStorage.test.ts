@@ -360,6 +360,50 @@ describe('whole-store operations', () => {
     expect(await storage.getSalesRecords()).toHaveLength(1);
   });
 
+  it('cleans in the background after start: each kind waits for its own store only', async () => {
+    const factory = new IDBFactory();
+    const raw = new BrowserRecordStore(factory);
+    const sixYears = iso(T0 - 6 * 365 * DAY);
+    const fourYears = iso(T0 - 4 * 365 * DAY);
+    await raw.save('temperature_records', { id: 'temp-recent', timestamp: fourYears });
+    await raw.save('production_records', { id: 'old-prod', productionDate: sixYears });
+    await raw.save('production_records', { id: 'prod', productionDate: fourYears });
+
+    // The production store's clean-up read is held until released.
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    class HeldStore extends BrowserRecordStore {
+      private holding = true;
+      override async getAll<T extends object>(store: Parameters<BrowserRecordStore['getAll']>[0]) {
+        if (store === 'production_records' && this.holding) {
+          this.holding = false;
+          await held;
+        }
+        return super.getAll<T>(store);
+      }
+    }
+    const storage = await startStorage(factory, {
+      clock: fixedClock,
+      store: new HeldStore(factory),
+    });
+
+    expect((await storage.getTemperatureRecords()).map((r) => r.id)).toEqual(['temp-recent']);
+    // Old-dated by the user after start: kept until the next start, as if cleaned before.
+    const listed = storage.getProductionRecords();
+    const saved = storage.saveProductionRecord({ id: 'late', productionDate: sixYears } as never);
+    const updated = storage.updateProductionRecord('prod', { productionDate: sixYears });
+    release();
+    await Promise.all([saved, updated]);
+
+    expect((await listed).map((r) => r.id)).not.toContain('old-prod');
+    const stored = await new BrowserRecordStore(factory).getAll('production_records');
+    expect(stored.map((r) => (r as { id: string }).id).sort()).toEqual(['late', 'prod']);
+    expect((await storage.getProductionRecords()).map((r) => r.id).sort()).toEqual([
+      'late',
+      'prod',
+    ]);
+  });
+
   it('writes the defaults again after every equipment was deleted, keeping the edited ones', async () => {
     const factory = new IDBFactory();
     const storage = await startStorage(factory);

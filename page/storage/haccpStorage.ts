@@ -171,19 +171,23 @@ type IdRule =
   /** new id when the record has none; the date becomes now only when it has none */
   | { when: 'no-id-keep-date'; date: string };
 
-/** Stores cleaned of records older than five years, with the date fields tried in order. */
+/**
+ * Stores cleaned of records older than five years, in the order they are
+ * cleaned: the stores the dashboard reads first, then the goods kinds.
+ */
 const RETAINED_STORES: readonly StoreName[] = [
   'temperature_records',
   'oil_records',
   'cleaning_records',
   'hazard_records',
-  'receptions',
   'cooling_records',
-  'cooking_records',
   'thermometer_calibrations',
+  'receptions',
+  'cooking_records',
   'production_records',
   'sales_records',
 ];
+/** The date fields of the clean-up, tried in order. */
 const RETENTION_DATE_FIELDS = [
   'timestamp',
   'recorded_at',
@@ -356,6 +360,12 @@ export class HACCPStorage {
   private readonly ids: IdGenerator;
   /** Cache version of each store at its last sort: an unchanged list is not sorted again. */
   private readonly sortedVersions = new Map<StoreName, number>();
+  /**
+   * The background clean-up of each store, while it may still run: every
+   * operation on a kind waits for its own store's, so that no caller ever sees
+   * a record the clean-up removes, and a write is never undone by it.
+   */
+  private readonly cleanups = new Map<StoreName, Promise<void>>();
 
   constructor(options: HACCPStorageOptions = {}) {
     this.bridge = options.bridge ?? hostBridge;
@@ -403,7 +413,9 @@ export class HACCPStorage {
     }
     this.useBrowserStore = true;
     this.isInitialized = true;
-    await this.cleanupOldRecords();
+    // Reading the old end of every store takes long with years of records:
+    // the views start at once, each kind once its own store is cleaned.
+    this.cleanUpInBackground();
     try {
       await this.ensureDefaultData();
     } catch (error) {
@@ -419,6 +431,13 @@ export class HACCPStorage {
 
   private async ready(): Promise<void> {
     if (!this.isInitialized) await this.initializationPromise;
+  }
+
+  /** Initialised, and the kind's store cleaned of old records. */
+  private async readyFor(kind: Kind): Promise<void> {
+    await this.ready();
+    const cleanup = this.cleanups.get(kind.store);
+    if (cleanup) await cleanup;
   }
 
   private now(): string {
@@ -442,7 +461,7 @@ export class HACCPStorage {
   }
 
   private async list<T>(kind: Kind, all = false): Promise<T[]> {
-    await this.ready();
+    await this.readyFor(kind);
     switch (this.mode()) {
       case 'sql': {
         const adapter = this.sqlKinds[kind.store];
@@ -480,7 +499,7 @@ export class HACCPStorage {
    * nothing goes into the cache.
    */
   private async dated<T>(kind: Kind, selection: DatedSelection): Promise<T[]> {
-    await this.ready();
+    await this.readyFor(kind);
     const field = kind.sortField ?? 'timestamp';
     const pick = (newestFirst: AnyRecord[]) => {
       if ('since' in selection) {
@@ -517,7 +536,7 @@ export class HACCPStorage {
   }
 
   private async saveRecord<T>(kind: Kind, record: AnyRecord): Promise<T> {
-    await this.ready();
+    await this.readyFor(kind);
     let saved: AnyRecord;
     switch (this.mode()) {
       case 'sql':
@@ -562,7 +581,7 @@ export class HACCPStorage {
     changes: AnyRecord,
     rules: UpdateRules = {},
   ): Promise<T | null> {
-    await this.ready();
+    await this.readyFor(kind);
     let updated: AnyRecord | null = null;
     const mode = this.mode();
     const sqlUpdate = this.sqlKinds[kind.store].update;
@@ -602,7 +621,7 @@ export class HACCPStorage {
   }
 
   private async deleteRecord(kind: Kind, id: string): Promise<void> {
-    await this.ready();
+    await this.readyFor(kind);
     switch (this.mode()) {
       case 'sql':
         await this.sqlKinds[kind.store].remove(id);
@@ -884,28 +903,40 @@ export class HACCPStorage {
         return;
       }
       if (this.mode() !== 'browser') return;
-      const limit = cutoff.getTime();
-      for (const store of RETAINED_STORES) {
-        try {
-          // Kinds dated by their ids: only the old end of the ids (and other ids) is read.
-          const kinds: readonly Kind[] = Object.values(K);
-          const prefix = kinds.find((kind) => kind.store === store)?.idPrefix;
-          // Saves from now on keep their order as in a list loaded at start.
-          if (prefix) this.store.openListLazily(store);
-          const records = prefix
-            ? await this.store.getByIdTime<AnyRecord>(store, prefix, {
-                from: 0,
-                to: limit + RETENTION_ID_MARGIN_MS,
-              })
-            : await this.store.getAll<AnyRecord>(store);
-          const old = records.filter((r) => firstDate(r, RETENTION_DATE_FIELDS) < limit);
-          for (const record of old) await this.store.delete(store, record.id as string);
-        } catch (error) {
-          console.warn(`HACCPStorage: clean-up of ${store} failed`, error);
-        }
-      }
+      for (const store of RETAINED_STORES) await this.cleanUpStore(store, cutoff.getTime());
     } catch (error) {
       console.error('HACCPStorage: clean-up of old records failed', error);
+    }
+  }
+
+  /** The browser store's clean-up, one store after the other; never rejects. */
+  private cleanUpInBackground(): void {
+    const limit = retentionCutoff(this.clock()).getTime();
+    let previous = Promise.resolve();
+    for (const store of RETAINED_STORES) {
+      previous = previous.then(() => this.cleanUpStore(store, limit));
+      this.cleanups.set(store, previous);
+    }
+  }
+
+  /** Deletes the store's records dated before `limit`; a failure is a warning. */
+  private async cleanUpStore(store: StoreName, limit: number): Promise<void> {
+    try {
+      // Kinds dated by their ids: only the old end of the ids (and other ids) is read.
+      const kinds: readonly Kind[] = Object.values(K);
+      const prefix = kinds.find((kind) => kind.store === store)?.idPrefix;
+      // Saves from now on keep their order as in a list loaded at start.
+      if (prefix) this.store.openListLazily(store);
+      const records = prefix
+        ? await this.store.getByIdTime<AnyRecord>(store, prefix, {
+            from: 0,
+            to: limit + RETENTION_ID_MARGIN_MS,
+          })
+        : await this.store.getAll<AnyRecord>(store);
+      const old = records.filter((r) => firstDate(r, RETENTION_DATE_FIELDS) < limit);
+      for (const record of old) await this.store.delete(store, record.id as string);
+    } catch (error) {
+      console.warn(`HACCPStorage: clean-up of ${store} failed`, error);
     }
   }
 
@@ -961,6 +992,7 @@ export class HACCPStorage {
   /** Removes every photo, every record and the reference data, then writes the defaults again. */
   async clearAllData(): Promise<void> {
     await this.ready();
+    await Promise.all(this.cleanups.values());
     try {
       await this.deleteAllPhotos();
     } catch (error) {

@@ -53,8 +53,9 @@ export function useHACCPDatabase(storage: HACCPStorage = haccpStorage): HACCPDat
     let mounted = true;
     (async () => {
       try {
+        // Period reads take what they need: reading every list here would load
+        // years of records for nothing.
         await storage.initializationPromise;
-        await readEveryList(storage);
         if (mounted) setState({ isInitialized: true, isLoading: false, error: null });
       } catch (error) {
         console.error('useHACCPDatabase: loading the records failed', error);

@@ -85,6 +85,8 @@ describe('reads follow changes, not keystrokes', () => {
     const user = userEvent.setup();
     render(<TraceabilityView />);
     await waitFor(() => expect(storage.getSalesRecords).toHaveBeenCalledTimes(1));
+    // The suggestions come from the facade's lists, kept in step with this page's writes.
+    expect(storage.invalidateCache).not.toHaveBeenCalled();
     const field = screen.getByLabelText('Recherche');
 
     await user.type(field, 'st-');
@@ -107,6 +109,7 @@ describe('reads follow changes, not keystrokes', () => {
 
     receiveElsewhere('ST-3');
     await waitFor(() => expect(storage.getSalesRecords).toHaveBeenCalledTimes(3));
+    expect(storage.invalidateCache).toHaveBeenCalledTimes(3);
     await user.clear(field);
     await user.type(field, 'st-3');
     expect(

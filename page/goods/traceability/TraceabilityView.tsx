@@ -37,20 +37,24 @@ const RELOAD_EVENTS = [
   STORAGE_EVENTS.data,
 ] as const;
 
+/** The three kinds from the facade's lists, kept in step with this page's writes. */
+const readLists = () =>
+  Promise.all([
+    haccpStorage.getReceptions(),
+    haccpStorage.getProductionRecords(),
+    haccpStorage.getSalesRecords(),
+  ]);
+
 /**
- * The three kinds read past the record store's cached copies: a lot being traced
- * (a recall, an inspection) must show what is stored now, even what another tab
+ * The same read past the record store's cached copies: a lot being traced (a
+ * recall, an inspection) must show what is stored now, even what another tab
  * or window of the app wrote.
  */
 const readFresh = () => {
   haccpStorage.invalidateCache('receptions');
   haccpStorage.invalidateCache('production_records');
   haccpStorage.invalidateCache('sales_records');
-  return Promise.all([
-    haccpStorage.getReceptions(),
-    haccpStorage.getProductionRecords(),
-    haccpStorage.getSalesRecords(),
-  ]);
+  return readLists();
 };
 const logLoadError = (error: unknown) => console.error(LOG_TAG, 'Erreur lors du chargement', error);
 
@@ -61,7 +65,7 @@ export function TraceabilityView() {
   const [searching, setSearching] = useState(false);
   const [result, setResult] = useState<TraceResult | null>(null);
   const [receptions, setReceptions] = useState<Reception[]>([]);
-  const live = useLiveRecords(readFresh, RELOAD_EVENTS, logLoadError);
+  const live = useLiveRecords(readLists, RELOAD_EVENTS, logLoadError);
   const suggestions = useMemo(
     () => (live.records ? buildSuggestions(...live.records) : []),
     [live.records],

@@ -148,11 +148,14 @@ async function dashboardShown(page: Page, withRecords: boolean) {
     timeout: 120_000,
   });
   if (withRecords) {
-    // The to-do list's read is the dashboard's longest; its end, not today's counts
-    // (none yet just after midnight), says the records are in.
+    // The to-do list's reads are the dashboard's longest; their end (the lots due
+    // read from every reception), not today's counts (none yet just after
+    // midnight), says the records are in.
     const todo = page.getByTestId('today-todo');
     await expect(todo.getByText(/^À faire aujourd'hui/)).toBeVisible({ timeout: 120_000 });
-    await expect(todo.getByText('Vérification en cours…')).toHaveCount(0, { timeout: 120_000 });
+    for (const pending of ['Vérification en cours…', 'Vérification des DLC en cours…']) {
+      await expect(todo.getByText(pending)).toHaveCount(0, { timeout: 120_000 });
+    }
   }
 }
 

@@ -42,18 +42,24 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 result_of() { sed -n 's/^smoke script result: //p'; }
 json_field() { node -e 'const r = JSON.parse(require("fs").readFileSync(0, "utf8")); console.log(r[process.argv[1]])' "$1"; }
 
-# Waits for the dashboard; with records, until today's readings are counted.
+# Waits for the dashboard; with records, until its to-do list is read: first the
+# day's checks (`checksEpoch`), then the lots due, read from every reception (`shownEpoch`).
 dashboard_script() {
   cat <<EOF
 const withRecords = $1;
-const shown = () =>
-  [...document.querySelectorAll('h1')].some((h) => h.textContent.includes('Tableau de Bord HACCP')) &&
-  // The to-do list's read is the dashboard's longest; its end, not today's counts
-  // (none yet just after midnight), says the records are in.
-  (!withRecords || /^À faire aujourd'hui/.test(document.querySelector('[data-testid="today-todo"]')?.textContent ?? '') &&
-    !document.querySelector('[data-testid="today-todo"]').textContent.includes('Vérification en cours'));
-while (!shown()) await new Promise((resolve) => setTimeout(resolve, 5));
-return { shownEpoch: performance.timeOrigin + performance.now() };
+const todo = () => document.querySelector('[data-testid="today-todo"]')?.textContent ?? '';
+const dashboard = () =>
+  [...document.querySelectorAll('h1')].some((h) => h.textContent.includes('Tableau de Bord HACCP'));
+// The to-do list's reads are the dashboard's longest; their end, not today's counts
+// (none yet just after midnight), says the records are in.
+const checksShown = () =>
+  dashboard() && (!withRecords || (/^À faire aujourd'hui/.test(todo()) && !todo().includes('Vérification en cours')));
+const complete = () => checksShown() && !todo().includes('Vérification des DLC en cours');
+const at = () => performance.timeOrigin + performance.now();
+while (!checksShown()) await new Promise((resolve) => setTimeout(resolve, 5));
+const checksEpoch = at();
+while (!complete()) await new Promise((resolve) => setTimeout(resolve, 5));
+return { checksEpoch, shownEpoch: at() };
 EOF
 }
 
@@ -115,12 +121,16 @@ for years in $years_list; do
   # A first start cleans up and settles the profile; then the measured starts.
   OSTREL_SMOKE_SCRIPT="$work/dashboard.js" OSTREL_SMOKE_TIME_LIMIT=120 "$ostrel" --smoke-test --data-dir "$data" >/dev/null 2>&1
   : >"$work/starts.txt"
+  : >"$work/checks.txt"
   for _ in $(seq 1 "$runs"); do
     start=$(date +%s%3N)
-    shown=$(OSTREL_SMOKE_SCRIPT="$work/dashboard.js" OSTREL_SMOKE_TIME_LIMIT=120 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of | json_field shownEpoch)
-    awk -v s="$shown" -v t="$start" 'BEGIN { printf "%.0f\n", s - t }' >>"$work/starts.txt"
+    result=$(OSTREL_SMOKE_SCRIPT="$work/dashboard.js" OSTREL_SMOKE_TIME_LIMIT=120 "$ostrel" --smoke-test --data-dir "$data" 2>/dev/null | result_of)
+    for field in checksEpoch:checks shownEpoch:starts; do
+      awk -v s="$(json_field "${field%%:*}" <<<"$result")" -v t="$start" 'BEGIN { printf "%.0f\n", s - t }' >>"$work/${field##*:}.txt"
+    done
   done
   start_ms=$(median <"$work/starts.txt")
+  checks_ms=$(median <"$work/checks.txt")
   [[ $years == 0 ]] && empty_ms=$start_ms
 
   # Resident memory with the dashboard shown: the window held open, then ended by its id.
@@ -136,8 +146,9 @@ for years in $years_list; do
   records_kb=$(du -sk "$data/webview" 2>/dev/null | cut -f1)
   echo "### Window, $years year(s) of records ($load_note)"
   echo
-  awk -v y="$years" -v s="$start_ms" -v e="${empty_ms:-$start_ms}" -v b="$bare_ms" -v n="$runs" -v r="$rss_kb" -v d="${records_kb:-0}" -v p="${photo_mb_per_year:-0}" 'BEGIN {
-    printf "- start to dashboard shown with its counts, median of %d: %.0f ms; %.2f x the empty app (target <= 2); %.2f x the bare web-view window first script (%.0f ms)\n", n, s, s / e, s / b, b
+  awk -v y="$years" -v c="$checks_ms" -v s="$start_ms" -v e="${empty_ms:-$start_ms}" -v b="$bare_ms" -v n="$runs" -v r="$rss_kb" -v d="${records_kb:-0}" -v p="${photo_mb_per_year:-0}" 'BEGIN {
+    printf "- start to dashboard shown with the day'"'"'s checks, median of %d: %.0f ms; %.2f x the empty app (target <= 2); %.2f x the bare web-view window first script (%.0f ms)\n", n, c, c / e, c / b, b
+    printf "- start to to-do list complete (lots due read), median of %d: %.0f ms; %.2f x the empty app\n", n, s, s / e
     printf "- resident memory, ostrel + WebKit processes: %.0f MB\n", r / 1024
     if (y > 0) printf "- disk: records (web view profile) %.1f MB, %.1f MB per year; photos %.0f MB per year\n", d / 1024, d / 1024 / y, p
     else printf "- disk: web view profile %.1f MB\n", d / 1024

@@ -13,7 +13,8 @@ import {
   Thermometer,
   TriangleAlert,
 } from 'lucide-react';
-import { lazy, type ComponentType } from 'react';
+import type { ComponentType } from 'react';
+import { lazyView } from '@/shell/lazyView';
 import type { CompanionProps, SectionDefinition } from '@/shell/sections';
 import { Dashboard } from '@/oversight/Dashboard';
 import { AdminPanel } from '@/oversight/AdminPanel';
@@ -26,20 +27,21 @@ import { EquipmentControls } from '@/controls/EquipmentControls';
 import { OilControl } from '@/controls/OilControl';
 import { TodoReminder } from '@/oversight/reminder/TodoReminder';
 
-const GoodsReception = lazy(() =>
+const GoodsReception = lazyView(() =>
   import('@/goods/reception/GoodsReception').then((m) => ({ default: m.GoodsReception })),
 );
-const ProductionView = lazy(() => import('@/goods/production/ProductionView'));
-const ExitsView = lazy(() => import('@/goods/exits/ExitsView'));
-const TraceabilityView = lazy(() => import('@/goods/traceability/TraceabilityView'));
-const Reports = lazy(() =>
+const ProductionView = lazyView(() => import('@/goods/production/ProductionView'));
+const ExitsView = lazyView(() => import('@/goods/exits/ExitsView'));
+const TraceabilityView = lazyView(() => import('@/goods/traceability/TraceabilityView'));
+const Reports = lazyView(() =>
   import('@/oversight/reports/Reports').then((m) => ({ default: m.Reports })),
 );
 
 /**
  * The sections of the application, in menu order, with the view each one shows.
- * A new section's view is registered here (heavy views through `React.lazy`);
- * the shell receives this list and never imports a view itself.
+ * A new section's view is registered here (heavy views through `lazyView`,
+ * which the shell preloads shortly after the first screen); the shell receives
+ * this list and never imports a view itself.
  * Production and exits share their icon.
  */
 export const SECTIONS: readonly SectionDefinition[] = [

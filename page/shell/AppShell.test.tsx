@@ -1,9 +1,10 @@
-import { act, cleanup, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { House, Package, Search } from 'lucide-react';
-import type { CompanionProps, SectionDefinition, SectionViewProps } from './sections';
-import { AppShell } from './AppShell';
+import type { CompanionProps, SectionDefinition, SectionView, SectionViewProps } from './sections';
+import { AppShell, PRELOAD_DELAY_MS } from './AppShell';
+import { lazyView } from './lazyView';
 import { UNSAVED_RECEPTION_MESSAGE } from './navigation';
 
 const Home = ({ setActiveTab }: SectionViewProps) => (
@@ -128,5 +129,56 @@ describe('AppShell', () => {
       user.click(screen.getByRole('button', { name: '🏠 Retour au tableau de bord' })),
     );
     expect(screen.getByText('Accueil')).toBeInTheDocument();
+  });
+});
+
+describe('AppShell, views kept in scripts of their own', () => {
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+  });
+  afterEach(() => {
+    cleanup();
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+  });
+
+  const keptApart = (reception: SectionView): SectionDefinition[] => [
+    { id: 'dashboard', label: '🏠 Tableau de bord', icon: House, view: Home },
+    { id: 'reception', label: '📦 Réception', icon: Package, view: reception },
+  ];
+
+  it('preloads them once after the first screen, so they open without a fallback', async () => {
+    // Plain clicks: the timers stay in the test's hands.
+    const open = (label: string) => {
+      fireEvent.click(screen.getByRole('button', { name: 'Ouvrir le menu' }));
+      fireEvent.click(screen.getByRole('button', { name: label }));
+    };
+    const load = vi.fn(() => Promise.resolve({ default: Reception }));
+    const reception = lazyView(load);
+    const preload = vi.spyOn(reception, 'preload');
+    render(<AppShell sections={keptApart(reception)} />);
+    expect(screen.getByText('Accueil')).toBeInTheDocument();
+    expect(load).not.toHaveBeenCalled();
+
+    await act(() => vi.advanceTimersByTimeAsync(PRELOAD_DELAY_MS));
+    expect(load).toHaveBeenCalledTimes(1);
+    open('📦 Réception');
+    expect(screen.getByText('Formulaire de réception')).toBeInTheDocument();
+    expect(screen.queryByText('Chargement…')).not.toBeInTheDocument();
+
+    open('🏠 Tableau de bord');
+    await act(() => vi.advanceTimersByTimeAsync(10 * PRELOAD_DELAY_MS));
+    expect(preload).toHaveBeenCalledTimes(1);
+  });
+
+  it('only logs a failed preload: the cook sees nothing of it', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const failing = lazyView<typeof Reception>(() => Promise.reject(new Error('hors ligne')));
+    render(<AppShell sections={keptApart(failing)} />);
+
+    await act(() => vi.advanceTimersByTimeAsync(PRELOAD_DELAY_MS));
+    expect(warn).toHaveBeenCalledWith('lazyView', expect.any(String), expect.any(Error));
+    expect(screen.getByText('Accueil')).toBeInTheDocument();
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
   });
 });

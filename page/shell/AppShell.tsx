@@ -17,6 +17,13 @@ import { confirmAction, SectionPlaceholder } from './ui';
 /** The dashboard's forced-reload counter; nothing in the shell changes it today. */
 const REFRESH_TRIGGER = 0;
 
+/**
+ * How long after the first screen the views kept in scripts of their own are
+ * fetched: late enough not to compete with it, early enough to be in before
+ * the cook opens one.
+ */
+export const PRELOAD_DELAY_MS = 500;
+
 interface AppShellProps {
   sections: readonly SectionDefinition[];
   /** pieces living as long as the application, beside the views */
@@ -62,6 +69,13 @@ export function AppShell({ sections, companions = [] }: AppShellProps) {
     window.addEventListener('beforeunload', warnBeforeLeaving);
     return () => window.removeEventListener('beforeunload', warnBeforeLeaving);
   }, [receptionDirty]);
+
+  useEffect(() => {
+    const timer = window.setTimeout(() => {
+      for (const { view } of sections) void view?.preload?.();
+    }, PRELOAD_DELAY_MS);
+    return () => window.clearTimeout(timer);
+  }, [sections]);
 
   const viewArea = useRef<HTMLElement>(null);
   const openSectionIfIdle = useCallback(

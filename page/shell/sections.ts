@@ -39,6 +39,12 @@ export interface SectionViewProps {
 }
 
 /**
+ * A section's view. One kept in a script of its own (see `lazyView`) carries
+ * `preload`, which fetches that script ahead of time and never rejects.
+ */
+export type SectionView = ComponentType<SectionViewProps> & { preload?: () => Promise<void> };
+
+/**
  * One entry of the navigation. The list itself, with the views, is registered
  * at the page's top (`page/sectionRegistry.tsx`): the shell only receives it.
  */
@@ -47,7 +53,7 @@ export interface SectionDefinition {
   label: string;
   icon: LucideIcon;
   /** Missing while the section's view is not available: a placeholder is shown. */
-  view?: ComponentType<SectionViewProps>;
+  view?: SectionView;
 }
 
 /**

@@ -1,5 +1,5 @@
-import { cleanup, render, screen, waitFor } from '@testing-library/react';
-import { Component, Suspense, type ComponentType, type ReactNode } from 'react';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { Component, Suspense, useState, type ComponentType, type ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { lazyView } from './lazyView';
 
@@ -76,6 +76,26 @@ describe('lazyView', () => {
     show(View);
     expect(screen.getAllByText('Bonjour Léa')).toHaveLength(2);
     expect(load).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps the state of a view shown before its script was in when its parent renders again', async () => {
+    const Counter = ({ name }: { name: string }) => {
+      const [typed, setTyped] = useState('');
+      return <input aria-label={name} value={typed} onChange={(e) => setTyped(e.target.value)} />;
+    };
+    const View = lazyView(() => Promise.resolve({ default: Counter }));
+    const shell = (name: string) => (
+      <Suspense fallback={<p>Chargement…</p>}>
+        <View name={name} />
+      </Suspense>
+    );
+    const { rerender } = render(shell('Lot'));
+    const field = await screen.findByLabelText('Lot');
+    fireEvent.change(field, { target: { value: 'L-42' } });
+
+    // The shell renders again (a section marked dirty): the half-typed form stays.
+    rerender(shell('Lot'));
+    expect(screen.getByLabelText('Lot')).toHaveValue('L-42');
   });
 
   it('only logs a failed preload, and fetches again when the view is shown', async () => {

@@ -1,6 +1,7 @@
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { haccpStorage } from '@/storage';
+import type { Reception } from '@/storage/types';
 import { TodayTodoCard } from './TodayTodoCard';
 
 vi.mock('@/storage', () => ({
@@ -35,6 +36,37 @@ const hazard = {
   operator: 'Léa',
   resolved: false,
 };
+/** A lot whose use-by date is today, with stock left. */
+const dueLot: Reception = {
+  id: 'reception-1',
+  timestamp: new Date().toISOString(),
+  supplierId: 'supplier-1',
+  status: 'conforme',
+  products: [
+    {
+      id: 'p-1',
+      name: 'Steak haché',
+      lotNumber: 'L42',
+      dlc: [
+        new Date().getFullYear(),
+        String(new Date().getMonth() + 1).padStart(2, '0'),
+        String(new Date().getDate()).padStart(2, '0'),
+      ].join('-'),
+      measurementUnit: 'kg',
+      quantity: 5,
+    },
+  ],
+};
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  const promise = new Promise<T>((ok) => (resolve = ok));
+  return { promise, resolve };
+}
+
+const card = () => within(screen.getByTestId('today-todo'));
+/** Lets every read already answered reach the card. */
+const settle = () => act(() => new Promise((done) => setTimeout(done, 0)));
 
 describe('TodayTodoCard', () => {
   afterEach(() => {
@@ -96,5 +128,63 @@ describe('TodayTodoCard', () => {
     render(<TodayTodoCard setActiveTab={() => {}} />);
     expect(await screen.findByText(/n'a pas pu être lue/)).toBeInTheDocument();
     expect(screen.queryByText(/Tout est à jour/)).toBeNull();
+  });
+
+  describe('while the receptions are read', () => {
+    it("shows the day's checks at once, then adds the lots due and the count", async () => {
+      storage.getAllFryers.mockResolvedValue([fryer]);
+      const receptions = deferred<Reception[]>();
+      storage.getReceptions.mockReturnValue(receptions.promise);
+      render(<TodayTodoCard setActiveTab={() => {}} />);
+
+      await screen.findByRole('button', { name: /Friteuse A/ });
+      expect(card().getByText('Vérification des DLC en cours…')).toBeInTheDocument();
+      expect(card().getByText("À faire aujourd'hui")).toBeInTheDocument();
+      expect(card().queryByText('Vérification en cours…')).toBeNull();
+
+      receptions.resolve([dueLot]);
+      const lot = await screen.findByRole('button', { name: /Steak haché \(lot L42\)/ });
+      expect(lot).toHaveTextContent("DLC aujourd'hui, 5 kg en stock");
+      expect(card().getByText("À faire aujourd'hui (2)")).toBeInTheDocument();
+      expect(card().queryByText('Vérification des DLC en cours…')).toBeNull();
+    });
+
+    it('never says all is done before the lots are known', async () => {
+      const receptions = deferred<Reception[]>();
+      storage.getReceptions.mockReturnValue(receptions.promise);
+      render(<TodayTodoCard setActiveTab={() => {}} />);
+
+      expect(await card().findByText('Vérification des DLC en cours…')).toBeInTheDocument();
+      await settle();
+      expect(card().queryByText(/Tout est à jour/)).toBeNull();
+      expect(card().getByText("À faire aujourd'hui")).toBeInTheDocument();
+
+      receptions.resolve([dueLot]);
+      expect(await card().findByText("À faire aujourd'hui (1)")).toBeInTheDocument();
+      expect(card().queryByText(/Tout est à jour/)).toBeNull();
+    });
+
+    it('keeps the shown list on a reload until the new one is whole', async () => {
+      storage.getAllFryers.mockResolvedValue([fryer]);
+      storage.getReceptions.mockResolvedValue([dueLot]);
+      render(<TodayTodoCard setActiveTab={() => {}} />);
+      await card().findByText("À faire aujourd'hui (2)");
+
+      // The fryer goes and the lot is sold; the receptions take their time.
+      storage.getAllFryers.mockResolvedValue([]);
+      const receptions = deferred<Reception[]>();
+      storage.getReceptions.mockReturnValue(receptions.promise);
+      window.dispatchEvent(new Event('haccp-oil_fryers-changed'));
+      await settle();
+      expect(storage.getReceptions).toHaveBeenCalledTimes(2);
+      expect(card().getByRole('button', { name: /Friteuse A/ })).toBeInTheDocument();
+      expect(card().getByRole('button', { name: /Steak haché/ })).toBeInTheDocument();
+      expect(card().getByText("À faire aujourd'hui (2)")).toBeInTheDocument();
+      expect(card().queryByText(/Vérification/)).toBeNull();
+
+      receptions.resolve([]);
+      expect(await card().findByText('✅ Tout est à jour pour le moment.')).toBeInTheDocument();
+      expect(card().queryByRole('button')).toBeNull();
+    });
   });
 });

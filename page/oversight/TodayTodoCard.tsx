@@ -2,7 +2,13 @@ import { useEffect, useMemo, useState } from 'react';
 import { ChevronRight } from 'lucide-react';
 import type { SectionViewProps } from '@/shell/sections';
 import { Card, CardContent, CardHeader, CardTitle, cn } from '@/shell/ui';
-import { todayTodo, type TodoItem, type TodoRecords } from './todayTodo';
+import {
+  dayChecks,
+  todayTodo,
+  type DayRecords,
+  type TodoItem,
+  type TodoRecords,
+} from './todayTodo';
 import { loadTodoRecords } from './todoRecords';
 
 /** Every change of a kind the list reads, including the clear-all and restore spellings. */
@@ -29,7 +35,11 @@ const SHOWN_LINES = 12;
 const CLOCK_TICK_MS = 30_000;
 
 type LoadState =
-  { status: 'loading' } | { status: 'failed' } | { status: 'ready'; records: TodoRecords };
+  | { status: 'loading' }
+  | { status: 'failed' }
+  /** the day's checks are known, the lots due are still being read */
+  | { status: 'checks'; records: DayRecords }
+  | { status: 'ready'; records: TodoRecords };
 
 function useTodoRecords(): LoadState {
   const [state, setState] = useState<LoadState>({ status: 'loading' });
@@ -39,12 +49,19 @@ function useTodoRecords(): LoadState {
     const load = async () => {
       // The last load started wins: an earlier, slower one never overwrites newer records.
       const mine = ++latest;
+      const current = () => open && mine === latest;
+      // The checks go up before the lots only while no whole list is shown: a
+      // reload keeps the list on screen until its own is whole.
+      const showChecks = (records: DayRecords) => {
+        if (current())
+          setState((shown) => (shown.status === 'ready' ? shown : { status: 'checks', records }));
+      };
       try {
-        const records = await loadTodoRecords(new Date());
-        if (open && mine === latest) setState({ status: 'ready', records });
+        const records = await loadTodoRecords(new Date(), showChecks);
+        if (current()) setState({ status: 'ready', records });
       } catch (error) {
         console.error('Dashboard', error);
-        if (open && mine === latest) setState({ status: 'failed' });
+        if (current()) setState({ status: 'failed' });
       }
     };
     void load();
@@ -102,21 +119,26 @@ export function TodayTodoCard({ setActiveTab }: Pick<SectionViewProps, 'setActiv
   const state = useTodoRecords();
   const now = useMinuteClock();
   const [showAll, setShowAll] = useState(false);
-  const items = useMemo(
-    () => (state.status === 'ready' ? todayTodo(state.records, now) : []),
-    [state, now],
-  );
+  const items = useMemo(() => {
+    if (state.status === 'ready') return todayTodo(state.records, now);
+    return state.status === 'checks' ? dayChecks(state.records, now) : [];
+  }, [state, now]);
+  // Counted, or said to be all done, only once the lots are known too.
+  const complete = state.status === 'ready';
 
   return (
     <Card data-testid="today-todo">
       <CardHeader className="pb-3 sm:pb-3">
         <CardTitle className="text-base sm:text-lg">
-          À faire aujourd'hui{items.length > 0 ? ` (${items.length})` : ''}
+          À faire aujourd'hui{complete && items.length > 0 ? ` (${items.length})` : ''}
         </CardTitle>
       </CardHeader>
       <CardContent>
         {state.status === 'loading' && (
           <p className="py-2 text-sm text-slate-500">Vérification en cours…</p>
+        )}
+        {state.status === 'checks' && (
+          <p className="py-2 text-sm text-slate-500">Vérification des DLC en cours…</p>
         )}
         {state.status === 'failed' && (
           <p className="py-2 text-sm text-red-700">
@@ -124,7 +146,7 @@ export function TodayTodoCard({ setActiveTab }: Pick<SectionViewProps, 'setActiv
             enregistrement.
           </p>
         )}
-        {state.status === 'ready' && items.length === 0 && (
+        {complete && items.length === 0 && (
           <p className="py-2 font-medium text-green-700">✅ Tout est à jour pour le moment.</p>
         )}
         {items.length > 0 && (

@@ -50,6 +50,9 @@ export interface TodoRecords {
   calibrations: readonly ThermometerCalibration[];
 }
 
+/** What the day's checks need: everything but the receptions, which only give the lots due. */
+export type DayRecords = Omit<TodoRecords, 'receptions'>;
+
 /** Readings taken before this local hour count for the morning, the others for the afternoon. */
 export const AFTERNOON_HOUR = 12;
 /** A thermometer is due once its last calibration is more than this many days old. */
@@ -343,3 +346,7 @@ export function todayTodo(records: TodoRecords, now: Date): TodoItem[] {
     ...calibrationItems(records, now),
   ];
 }
+
+/** The items that need no reception: all but the lots due, in the same order. */
+export const dayChecks = (records: DayRecords, now: Date): TodoItem[] =>
+  todayTodo({ ...records, receptions: [] }, now);

@@ -1,13 +1,11 @@
 import { haccpStorage } from '@/storage';
-import { todoReadsSince, type TodoRecords } from './todayTodo';
+import type { Reception } from '@/storage/types';
+import { todoReadsSince, type DayRecords, type TodoRecords } from './todayTodo';
 
 const list = <T>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
 
-/**
- * Every record the due list reads at `now`: kinds checked over a period are
- * read from its start, the others whole.
- */
-export async function loadTodoRecords(now: Date): Promise<TodoRecords> {
+/** The records of the day's checks: kinds checked over a period are read from its start, the others whole. */
+async function loadDayRecords(now: Date): Promise<DayRecords> {
   const since = todoReadsSince(now);
   const [
     equipments,
@@ -17,7 +15,6 @@ export async function loadTodoRecords(now: Date): Promise<TodoRecords> {
     cleaningTasks,
     cleanings,
     coolings,
-    receptions,
     hazards,
     calibrations,
   ] = await Promise.all([
@@ -28,7 +25,6 @@ export async function loadTodoRecords(now: Date): Promise<TodoRecords> {
     haccpStorage.getAllCleaningTasks(),
     haccpStorage.getRecordsSince('cleanings', since.cleanings),
     haccpStorage.getCoolingRecords(),
-    haccpStorage.getReceptions(),
     haccpStorage.getHazardRecords(),
     haccpStorage.getThermometerCalibrations(),
   ]);
@@ -40,8 +36,26 @@ export async function loadTodoRecords(now: Date): Promise<TodoRecords> {
     cleaningTasks: list(cleaningTasks),
     cleanings: list(cleanings),
     coolings: list(coolings),
-    receptions: list(receptions),
     hazards: list(hazards),
     calibrations: list(calibrations),
   };
+}
+
+/**
+ * Every record the due list reads at `now`. The receptions are read whole and
+ * outweigh all the rest together; the browser store answers one read after
+ * another, so they are asked for last, and `onDayRecords` gets the others as
+ * soon as they are in.
+ */
+export async function loadTodoRecords(
+  now: Date,
+  onDayRecords?: (records: DayRecords) => void,
+): Promise<TodoRecords> {
+  const day = loadDayRecords(now).then((records) => {
+    onDayRecords?.(records);
+    return records;
+  });
+  const receptions = haccpStorage.getReceptions();
+  const [records, allReceptions] = await Promise.all([day, receptions]);
+  return { ...records, receptions: list<Reception>(allReceptions) };
 }

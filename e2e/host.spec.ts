@@ -1,4 +1,4 @@
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import type { Page } from '@playwright/test';
@@ -41,6 +41,29 @@ function rawRequest(
     );
     request.on('error', reject);
     request.end(options.body);
+  });
+}
+
+/** A raw GET whose answer is kept as sent: headers as they came, body bytes undecoded. */
+function rawGet(
+  url: string,
+  path: string,
+  headers: Record<string, string>,
+): Promise<{ status: number; headers: http.IncomingHttpHeaders; body: Buffer }> {
+  const { hostname, port } = new URL(url);
+  return new Promise((resolve, reject) => {
+    const request = http.get({ hostname, port, path, headers }, (response) => {
+      const chunks: Buffer[] = [];
+      response.on('data', (chunk: Buffer) => chunks.push(chunk));
+      response.on('end', () =>
+        resolve({
+          status: response.statusCode ?? 0,
+          headers: response.headers,
+          body: Buffer.concat(chunks),
+        }),
+      );
+    });
+    request.on('error', reject);
   });
 }
 
@@ -162,6 +185,29 @@ test('an image path missing from the table answers index.html', async ({ request
   expect(missing.headers()['cache-control']).toBe('no-store');
   expect(await missing.text()).toBe(await index.text());
   expect(await missing.text()).toContain('Initialisation de la base de données...');
+});
+
+test('the main script goes out as built: sized, never compressed, whatever the browser accepts', async ({
+  host,
+}) => {
+  const index = await rawGet(host.url, '/', { Cookie: host.cookie });
+  const script = /<script type="module"[^>]* src="(\/assets\/[^"]+\.js)"/.exec(
+    index.body.toString(),
+  )?.[1];
+  if (!script) throw new Error('no main script in the served page');
+  const built = readFileSync(`build/page${script}`);
+
+  for (const acceptEncoding of ['br, gzip', 'gzip', 'identity']) {
+    const served = await rawGet(host.url, script, {
+      Cookie: host.cookie,
+      'Accept-Encoding': acceptEncoding,
+    });
+    expect(served.status).toBe(200);
+    expect(served.headers['content-encoding']).toBeUndefined();
+    expect(served.headers['transfer-encoding']).toBeUndefined();
+    expect(served.headers['content-length']).toBe(String(built.length));
+    expect(served.body.equals(built)).toBe(true);
+  }
 });
 
 test('bridge calls without the secret, from a foreign origin or through a foreign Host are refused', async ({

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "core/page_json.h"
@@ -16,12 +17,29 @@
 namespace ostrel {
 namespace {
 
+// Every answer goes out as it is, with its length, whatever Accept-Encoding the
+// request sends. cpp-httplib (built with Brotli and zlib, as Debian's is)
+// compresses a body given through set_content at its highest quality on every
+// request that allows it: over a second for the page's main script. A body
+// given through a sized content provider is sent as is.
+void send_as_is(httplib::Response& res, std::string body, const std::string& content_type) {
+  if (body.empty()) {  // nothing to compress, and a provider of length 0 would send no length
+    res.set_content(std::string(), content_type);
+    return;
+  }
+  const auto stored = std::make_shared<const std::string>(std::move(body));
+  res.set_content_provider(stored->size(), content_type,
+                           [stored](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             return sink.write(stored->data() + offset, length);
+                           });
+}
+
 // A refused request's body is never read: the connection is closed after the answer.
 httplib::Server::HandlerResponse refuse(httplib::Response& res, const std::string& reason, int status = 403,
                                         const std::string& content_type = "text/plain; charset=utf-8") {
   res.status = status;
   res.set_header("Connection", "close");
-  res.set_content(reason, content_type);
+  send_as_is(res, reason, content_type);
   return httplib::Server::HandlerResponse::Handled;
 }
 
@@ -70,15 +88,15 @@ void serve_asset(HostCore& core, const std::string& startup_script, const httpli
     if (asset.mime.starts_with("text/html")) {
       // The page must find the host object before its own scripts run.
       res.set_header("Cache-Control", "no-store");
-      res.set_content(inject_into_head(asset.body, startup_script), asset.mime);
+      send_as_is(res, inject_into_head(asset.body, startup_script), asset.mime);
     } else {
       res.set_header("Cache-Control", "no-cache");
-      res.set_content(asset.body, asset.mime);
+      send_as_is(res, std::move(asset.body), asset.mime);
     }
   } catch (const std::exception& e) {
     core.log("error", "serve", e.what());
     res.status = 404;
-    res.set_content(e.what(), "text/plain; charset=utf-8");
+    send_as_is(res, e.what(), "text/plain; charset=utf-8");
   }
 }
 
@@ -105,7 +123,7 @@ void answer_bridge(HostCore& core, std::string_view body, httplib::Response& res
     reply["error"] = e.what();
   }
   res.set_header("Cache-Control", "no-store");
-  res.set_content(page_json_text(reply), "application/json");
+  send_as_is(res, page_json_text(reply), "application/json");
 }
 
 // SIGTERM and SIGINT stop the server. The handler only writes a byte to a

@@ -22,11 +22,14 @@ fi
 years_list=${YEARS:-0 1 5}
 runs=${RUNS:-1}
 photo_limit=${PHOTO_LIMIT:-300}
+# OSTREL_BUILD_DIR measures another build of the app (an older commit, say)
+# against the same bare window, which always comes from this tree's build.
 build=${OSTREL_BUILD_DIR:-build/host}
 ostrel=$build/ostrel
-bare=$build/ostrel_bare_window
+bare=build/host/ostrel_bare_window
 # The bare web-view window is a benchmark peer, not part of the default build.
-cmake --build "$build" --target ostrel ostrel_bare_window >/dev/null
+cmake --build build/host --target ostrel_bare_window >/dev/null
+cmake --build "$build" --target ostrel >/dev/null
 dataset=build/dataset/dataset.js
 # Built again whenever the loader or the store it writes through changed.
 if [[ ! -f $dataset || -n $(find scripts/dataset page/storage -name '*.ts' -newer "$dataset" | head -1) ]]; then

@@ -392,6 +392,8 @@ describe('whole-store operations', () => {
     const listed = storage.getProductionRecords();
     const saved = storage.saveProductionRecord({ id: 'late', productionDate: sixYears } as never);
     const updated = storage.updateProductionRecord('prod', { productionDate: sixYears });
+    // Time for writes that did not wait to reach the store before the clean-up reads it.
+    await new Promise((resolve) => setTimeout(resolve, 20));
     release();
     await Promise.all([saved, updated]);
 

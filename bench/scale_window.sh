@@ -45,18 +45,18 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 result_of() { sed -n 's/^smoke script result: //p'; }
 json_field() { node -e 'const r = JSON.parse(require("fs").readFileSync(0, "utf8")); console.log(r[process.argv[1]])' "$1"; }
 
-# Waits for the dashboard; with records, until its to-do list is read: first the
-# day's checks (`checksEpoch`), then the lots due, read from every reception (`shownEpoch`).
+# Waits for the dashboard and its to-do list, at every size (the empty app's too,
+# so that the ratios compare the same moment): first the day's checks
+# (`checksEpoch`), then the lots due, read from every reception (`shownEpoch`).
 dashboard_script() {
   cat <<EOF
-const withRecords = $1;
 const todo = () => document.querySelector('[data-testid="today-todo"]')?.textContent ?? '';
 const dashboard = () =>
   [...document.querySelectorAll('h1')].some((h) => h.textContent.includes('Tableau de Bord HACCP'));
 // The to-do list's reads are the dashboard's longest; their end, not today's counts
 // (none yet just after midnight), says the records are in.
 const checksShown = () =>
-  dashboard() && (!withRecords || (/^À faire aujourd'hui/.test(todo()) && !todo().includes('Vérification en cours')));
+  dashboard() && /^À faire aujourd'hui/.test(todo()) && !todo().includes('Vérification en cours');
 const complete = () => checksShown() && !todo().includes('Vérification des DLC en cours');
 const at = () => performance.timeOrigin + performance.now();
 while (!checksShown()) await new Promise((resolve) => setTimeout(resolve, 5));
@@ -119,7 +119,7 @@ for years in $years_list; do
     photo_mb_per_year=$(echo "$summary" | node -e 'const s = JSON.parse(require("fs").readFileSync(0, "utf8"));
       console.log(s.photos ? (s.photoBytes / s.photos * s.plannedPhotos / 1048576 / '"$years"').toFixed(0) : 0)')
   fi
-  dashboard_script "$([[ $years != 0 ]] && echo true || echo false)" >"$work/dashboard.js"
+  dashboard_script >"$work/dashboard.js"
 
   # A first start cleans up and settles the profile; then the measured starts.
   OSTREL_SMOKE_SCRIPT="$work/dashboard.js" OSTREL_SMOKE_TIME_LIMIT=120 "$ostrel" --smoke-test --data-dir "$data" >/dev/null 2>&1

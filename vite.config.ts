@@ -12,7 +12,13 @@ export default defineConfig({
   publicDir: 'public',
   base: '/',
   plugins: [react(), tailwindcss()],
-  resolve: { alias: { '@': pageDir } },
+  resolve: {
+    alias: [
+      { find: '@', replacement: pageDir },
+      // The document's "../page/main.tsx" lies outside the served root: the dev server gets "/page/…".
+      { find: /^\/page\//, replacement: `${pageDir}/` },
+    ],
+  },
   build: {
     outDir: fileURLToPath(new URL('./build/page', import.meta.url)),
     emptyOutDir: true,

@@ -10,10 +10,16 @@ describe('useHACCPDatabase', () => {
   it('waits for the facade, then offers the period reads and the reset', async () => {
     const storage = await startStorage();
     await storage.saveHazardRecord({ description: 'Verre' } as never);
+    const wholeReads = [
+      vi.spyOn(storage, 'getTemperatureRecords'),
+      vi.spyOn(storage, 'getProductionRecords'),
+    ];
     const { result } = renderHook(() => useHACCPDatabase(storage));
     expect(result.current).toMatchObject({ isInitialized: false, isLoading: true, error: null });
     await waitFor(() => expect(result.current.isInitialized).toBe(true));
     expect(result.current.isLoading).toBe(false);
+    // Ready without loading years of records: a period reads what it needs.
+    for (const read of wholeReads) expect(read).not.toHaveBeenCalled();
 
     const now = Date.now();
     expect((await result.current.getDataByDateRange(now - 60_000, now)).hazards).toHaveLength(1);

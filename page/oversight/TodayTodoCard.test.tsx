@@ -4,18 +4,7 @@ import { haccpStorage } from '@/storage';
 import type { Reception } from '@/storage/types';
 import { TodayTodoCard } from './TodayTodoCard';
 
-vi.mock('@/storage', () => ({
-  haccpStorage: {
-    getAllEquipments: vi.fn(async () => []),
-    getRecordsSince: vi.fn(async () => []),
-    getAllFryers: vi.fn(async () => []),
-    getAllCleaningTasks: vi.fn(async () => []),
-    getCoolingRecords: vi.fn(async () => []),
-    getReceptions: vi.fn(async () => []),
-    getHazardRecords: vi.fn(async () => []),
-    getThermometerCalibrations: vi.fn(async () => []),
-  },
-}));
+vi.mock('@/storage', () => import('./todoStorageMock'));
 
 const storage = vi.mocked(haccpStorage);
 const fryer = {
